@@ -1,0 +1,71 @@
+#include <QFile>
+#include <QTextStream>
+
+#include "cli/cli_commands.h"
+#include "cli/profile_info.h"
+#include "profile/profile.h"
+
+namespace kavrilo::cli {
+
+namespace {
+
+void PrintLines(QTextStream& out, const json::TqsJSONobject& object, const QString& prefix) {
+  for (int i = 0; i < object.GetCount(); ++i) {
+    const QString name = prefix + QString::fromStdU16String(object.NameAt(i));
+    const json::TqsJSONbase* value = object.FieldAt(i);
+    if (value->KindCode() == json::jsObject) {
+      PrintLines(out, *static_cast<const json::TqsJSONobject*>(value), name + u'.');
+    } else if (value->KindCode() == json::jsString) {
+      out << name << ": " << QString::fromStdU16String(static_cast<const json::TqsJSONstring*>(value)->Text()) << "\n";
+    } else {
+      out << name << ": " << QString::fromStdString(json::GenerateJsonText(value)) << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+int RunInfo(const QStringList& args) {
+  bool asJson = false;
+  QString file;
+  for (const QString& a : args) {
+    if (a == QLatin1String("--json")) {
+      asJson = true;
+    } else if (file.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+      file = a;
+    } else {
+      PrintError(QStringLiteral("usage: kavrilo-cli info [--json] FILE"));
+      return 2;
+    }
+  }
+  if (file.isEmpty()) {
+    PrintError(QStringLiteral("usage: kavrilo-cli info [--json] FILE"));
+    return 2;
+  }
+  json::JsonPtr doc;
+  try {
+    doc = json::LoadJsonFile(QFile::encodeName(file).toStdString());
+  } catch (const json::EJsonFileError& e) {
+    PrintError(QString::fromStdString(e.what()));
+    return 1;
+  }
+  if (!QFile::exists(file)) {
+    PrintError(QStringLiteral("%1: no such file").arg(file));
+    return 1;
+  }
+  if (!doc || doc->KindCode() != json::jsObject ||
+      !profile::IsProfile(*static_cast<json::TqsJSONobject*>(doc.get()))) {
+    PrintError(QStringLiteral("%1: The chosen file doesn't seem to be a valid Bullet profile").arg(file));
+    return 1;
+  }
+  const auto info = GatherProfileInfo(*static_cast<json::TqsJSONobject*>(doc.get()));
+  QTextStream out(stdout);
+  if (asJson) {
+    out << QString::fromStdString(json::GenerateJsonText(info.get())) << "\n";
+  } else {
+    PrintLines(out, *info, QString());
+  }
+  return 0;
+}
+
+}  // namespace kavrilo::cli

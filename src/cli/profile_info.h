@@ -1,0 +1,16 @@
+// The fields and derived figures of one profile, gathered for `kavrilo-cli info`.
+#pragma once
+
+#include <QLocale>
+
+#include "profile/json.h"
+#include "profile/profile.h"
+
+namespace kavrilo::cli {
+
+// An object whose keys are the field and routine names, in a fixed order; nested objects
+// group the figures a routine gives per series, event or setting.
+std::unique_ptr<json::TqsJSONobject> GatherProfileInfo(const profile::TqsJSONobject& doc,
+                                                      const QLocale& locale = QLocale());
+
+}  // namespace kavrilo::cli

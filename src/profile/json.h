@@ -1,0 +1,343 @@
+// The JSON value tree through which every profile file is read and written: typed values
+// owned by their containers, objects that keep their fields in order beside a name index,
+// a lenient parser and a generator whose compact output is byte-for-byte stable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kavrilo::json {
+
+class JsonArena;
+struct JsonArenaDeleter {
+  void operator()(JsonArena* arena) const noexcept;
+};
+using JsonArenaPtr = std::unique_ptr<JsonArena, JsonArenaDeleter>;
+
+// The variant that GetValue returns and SetValue takes: none, number, text or boolean.
+using TqsVariant = std::variant<std::monostate, double, std::u16string, bool>;
+
+// Raised by a typed read of a value that is present with another kind.
+class EInvalidCast : public std::runtime_error {
+ public:
+  EInvalidCast() : std::runtime_error("Invalid class typecast") {}
+};
+
+// Raised by SaveJsonFile when the file cannot be written; the old file is then untouched.
+class EJsonFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum TqsJSONkind : int {
+  jsBase = 0,
+  jsNumber = 1,
+  jsString = 2,
+  jsBoolean = 3,
+  jsNull = 4,
+  jsList = 5,
+  jsObject = 6,
+};
+
+// Base of every value. Values that the parser creates live in an arena owned by the
+// top container of the parsed tree; deleting such a value runs its destructor and leaves the
+// memory to the arena, so a parsed profile costs one allocation per few thousand values.
+class TqsJSONbase {
+ public:
+  TqsJSONbase() = default;
+  TqsJSONbase(const TqsJSONbase&) = delete;
+  TqsJSONbase& operator=(const TqsJSONbase&) = delete;
+  virtual ~TqsJSONbase() = default;
+
+  virtual TqsVariant GetValue() const { return {}; }
+  virtual void SetValue(const TqsVariant&) {}
+  virtual TqsJSONbase* GetChild(int) const { return nullptr; }
+  // Takes ownership of value; frees it when index is out of range.
+  virtual void SetChild(int, TqsJSONbase* value);
+  virtual int GetCount() const { return 0; }
+  virtual TqsJSONbase* GetField(const TqsVariant&) { return this; }
+  virtual int KindCode() const { return jsBase; }
+  virtual const char* KindName() const { return "jsBase"; }
+
+  // A deep copy, allocated on the heap.
+  virtual std::unique_ptr<TqsJSONbase> Clone() const = 0;
+
+  // Heap allocation for values the program makes; arena allocation for the parser.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void* operator new(std::size_t size, JsonArena& arena);
+  static void operator delete(void*, JsonArena&) noexcept {}
+  static void operator delete(void* memory) noexcept { ::operator delete(memory); }
+  // Runs the (virtual) destructor and returns heap memory; arena memory stays with its arena.
+  void operator delete(TqsJSONbase* value, std::destroying_delete_t);
+
+ protected:
+  friend class JsonParser;
+  bool m_inArena = false;
+};
+
+using JsonPtr = std::unique_ptr<TqsJSONbase>;
+
+class TqsJSONnumber final : public TqsJSONbase {
+ public:
+  TqsJSONnumber() { SetNumber(0.0L); }
+  explicit TqsJSONnumber(long double value) { SetNumber(value); }
+
+  long double Number() const;
+  void SetNumber(long double value);
+
+  TqsVariant GetValue() const override { return static_cast<double>(Number()); }
+  void SetValue(const TqsVariant& value) override;
+  int KindCode() const override { return jsNumber; }
+  const char* KindName() const override { return "jsNumber"; }
+  JsonPtr Clone() const override { return std::make_unique<TqsJSONnumber>(Number()); }
+
+ private:
+  // The significant bytes of the extended-precision value, unaligned, so that a number
+  // takes 24 bytes instead of 32.
+  static constexpr std::size_t kBytes = sizeof(long double) == 16 ? 10 : sizeof(long double);
+  unsigned char m_raw[kBytes];
+};
+
+class TqsJSONstring final : public TqsJSONbase {
+ public:
+  TqsJSONstring() = default;
+  explicit TqsJSONstring(std::u16string text) : m_text(std::move(text)) {}
+  // From UTF-8 text.
+  explicit TqsJSONstring(std::string_view utf8);
+
+  const std::u16string& Text() const { return m_text; }
+  std::string Utf8() const;
+  void SetText(std::u16string text) { m_text = std::move(text); }
+
+  TqsVariant GetValue() const override { return m_text; }
+  void SetValue(const TqsVariant& value) override;
+  int KindCode() const override { return jsString; }
+  const char* KindName() const override { return "jsString"; }
+  JsonPtr Clone() const override { return std::make_unique<TqsJSONstring>(m_text); }
+
+ private:
+  std::u16string m_text;
+};
+
+class TqsJSONboolean final : public TqsJSONbase {
+ public:
+  TqsJSONboolean() = default;
+  explicit TqsJSONboolean(bool value) : m_value(value) {}
+  bool Value() const { return m_value; }
+
+  TqsVariant GetValue() const override { return m_value; }
+  void SetValue(const TqsVariant& value) override;
+  int KindCode() const override { return jsBoolean; }
+  const char* KindName() const override { return "jsBoolean"; }
+  JsonPtr Clone() const override { return std::make_unique<TqsJSONboolean>(m_value); }
+
+ private:
+  bool m_value = false;
+};
+
+class TqsJSONnull final : public TqsJSONbase {
+ public:
+  int KindCode() const override { return jsNull; }
+  const char* KindName() const override { return "jsNull"; }
+  JsonPtr Clone() const override { return std::make_unique<TqsJSONnull>(); }
+};
+
+// One name/value pair of an object; owns its value.
+class TqsJSONobjectmethod final : public TqsJSONbase {
+ public:
+  TqsJSONobjectmethod(std::u16string name, TqsJSONbase* value)
+      : m_name(std::move(name)), m_value(value) {}
+  ~TqsJSONobjectmethod() override { delete m_value; }
+
+  const std::u16string& Name() const { return m_name; }
+  TqsJSONbase* Value() const { return m_value; }
+  void SetOwnedValue(TqsJSONbase* value);
+
+  JsonPtr Clone() const override;
+
+ private:
+  std::u16string m_name;
+  TqsJSONbase* m_value;
+};
+
+// Common base of lists and objects: an ordered sequence of owned children.
+class TqsJSONcustomlist : public TqsJSONbase {
+ public:
+  ~TqsJSONcustomlist() override;
+
+  TqsJSONbase* GetChild(int index) const override;
+  void SetChild(int index, TqsJSONbase* value) override;
+  int GetCount() const override { return static_cast<int>(m_items.size()); }
+
+  virtual TqsJSONbase* ElementAt(int index, std::u16string& name) const = 0;
+  virtual int AddItem(TqsJSONbase* value);
+  virtual void RemoveAtSwap(int index);
+  virtual void RemoveAt(int index);
+  virtual int IndexOfItem(const TqsJSONbase* value) const;
+  virtual void InsertItem(int index, TqsJSONbase* value);
+  // Typed reads of the index-th child (for an object: the index-th field's value).
+  // Absent child: 0, empty text or false. Other kind present: EInvalidCast.
+  virtual int GetIntAt(int index) const;
+  virtual std::string GetStringAt(int index) const;
+  virtual std::u16string GetWideStringAt(int index) const;
+  virtual double GetDoubleAt(int index) const;
+  virtual bool GetBooleanAt(int index) const;
+
+  void Reserve(std::size_t count) { m_items.reserve(count); }
+
+ protected:
+  // The value a typed read looks at: the child itself, or a field's value.
+  virtual TqsJSONbase* ReadTarget(int index) const { return GetChild(index); }
+  virtual void ItemsChanged() {}
+
+  friend class JsonParser;
+  friend class JsonWriter;
+  std::vector<TqsJSONbase*> m_items;
+  // Set on the top container of a parsed tree: the memory of every parsed value below it.
+  JsonArenaPtr m_arena;
+};
+
+class TqsJSONlist final : public TqsJSONcustomlist {
+ public:
+  TqsJSONbase* GetField(const TqsVariant& key) override;
+  int KindCode() const override { return jsList; }
+  const char* KindName() const override { return "jsList"; }
+  JsonPtr Clone() const override;
+
+  TqsJSONbase* ElementAt(int index, std::u16string& name) const override;
+  using TqsJSONcustomlist::InsertItem;
+  void InsertItem(int index, double value);
+  void InsertItem(int index, int value);
+};
+
+// Maps field names to the position of their first pair. An AA-tree kept in one array:
+// nodes refer to each other by index, and a node's key is read from the object's pairs.
+class TqsBalTree {
+ public:
+  // Inserts name at position; a name already present keeps its first position.
+  void Insert(const std::vector<TqsJSONbase*>& pairs, int position);
+  int Find(const std::vector<TqsJSONbase*>& pairs, std::u16string_view name) const;
+  void Clear();
+  int Height() const;
+
+ private:
+  struct Node {
+    std::int32_t position;
+    std::int32_t left;
+    std::int32_t right;
+    std::int32_t level;
+  };
+  std::int32_t Skew(std::int32_t t);
+  std::int32_t Split(std::int32_t t);
+  std::int32_t InsertAt(const std::vector<TqsJSONbase*>& pairs, std::int32_t t,
+                        std::u16string_view name, int position);
+  int HeightOf(std::int32_t t) const;
+
+  std::vector<Node> m_nodes;
+  std::int32_t m_root = -1;
+};
+
+class TqsJSONobject final : public TqsJSONcustomlist {
+ public:
+  explicit TqsJSONobject(bool indexed = true) : m_indexed(indexed) {}
+  static std::unique_ptr<TqsJSONobject> CreateObject(bool indexed = true) {
+    return std::make_unique<TqsJSONobject>(indexed);
+  }
+
+  TqsJSONbase* GetField(const TqsVariant& key) override;
+  int KindCode() const override { return jsObject; }
+  const char* KindName() const override { return "jsObject"; }
+  JsonPtr Clone() const override;
+
+  TqsJSONbase* ElementAt(int index, std::u16string& name) const override;
+  // Objects hold pairs; anything else is wrapped into a pair with an empty name.
+  int AddItem(TqsJSONbase* value) override;
+  void InsertItem(int index, TqsJSONbase* value) override;
+
+  // Appends a pair; takes ownership of value. Returns its position, or -1 for no value.
+  int AddField(std::u16string_view name, TqsJSONbase* value);
+  int AddField(std::string_view name, TqsJSONbase* value);
+  int AddField(std::string_view name, std::string_view utf8Text);
+  int AddField(std::string_view name, int value);
+
+  int IndexOfName(std::u16string_view name) const;
+  int IndexOfName(std::string_view name) const;
+  TqsJSONbase* FieldByName(std::u16string_view name) const;
+  TqsJSONbase* FieldByName(std::string_view name) const;
+  std::u16string NameAt(int index) const;
+  TqsJSONbase* FieldAt(int index) const;
+
+  int GetIntByName(std::string_view name) const;
+  double GetDoubleByName(std::string_view name) const;
+  std::string GetStringByName(std::string_view name) const;
+
+  bool Indexed() const { return m_indexed; }
+  const TqsBalTree& NameIndex() const { return m_index; }
+
+ protected:
+  TqsJSONbase* ReadTarget(int index) const override { return FieldAt(index); }
+  // Pairs moved or removed: the positions in the index are rebuilt from the pairs.
+  void ItemsChanged() override;
+
+ private:
+  friend class JsonParser;
+  void IndexPair(int position);
+
+  bool m_indexed;
+  TqsBalTree m_index;
+};
+
+// Why a text did not parse and where; ParseJsonText itself only says "no value".
+enum class JsonError {
+  None,
+  Empty,
+  UnexpectedByte,
+  BadNumber,
+  UnterminatedString,
+  BadEscape,
+  UnterminatedList,
+  UnterminatedObject,
+  BadPair,
+  TooDeep,
+};
+
+struct JsonParseResult {
+  JsonPtr value;
+  JsonError error = JsonError::None;
+  std::size_t offset = 0;
+};
+
+// Containers nested deeper than this make the text fail to parse.
+inline constexpr int kMaxJsonDepth = 512;
+
+JsonParseResult ParseJsonDetailed(std::string_view text);
+JsonPtr ParseJsonText(std::string_view text);
+std::string GenerateJsonText(const TqsJSONbase* value);
+// Appends the generated text of value to out.
+void GenerateJsonText(const TqsJSONbase* value, std::string& out);
+// The text GenerateJsonText writes for one number.
+void AppendJsonNumber(long double value, std::string& out);
+
+JsonPtr LoadJsonStream(std::istream& stream);
+// No file: no value (no error).
+JsonPtr LoadJsonFile(const std::string& fileName);
+void SaveJsonStream(const TqsJSONbase* value, std::ostream& stream);
+// Writes a temporary file beside fileName and renames it over it, so the old file survives
+// any failure; a failure raises EJsonFileError. No value: nothing is written.
+void SaveJsonFile(const TqsJSONbase* value, const std::string& fileName);
+
+// UTF-8 to UTF-16 and back. Encoded surrogates are read as single code units and lone
+// surrogates written that way, so any UTF-16 text survives the trip; invalid bytes
+// become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+void AppendUtf8(std::u16string_view utf16, std::string& out);
+
+}  // namespace kavrilo::json

@@ -1,0 +1,385 @@
+// The lenient parser. It accepts what the recording software and older versions of this
+// program wrote: optional commas between list elements and pairs, a trailing comma, leading
+// zeros and a leading "+" in numbers, any byte below 33 as white space, and ignores text
+// after the first complete value.
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <locale.h>
+#include <sstream>
+
+#include "profile/json.h"
+#include "profile/json_arena.h"
+
+namespace kavrilo::json {
+
+namespace {
+
+// Powers of ten that a 64-bit mantissa holds exactly.
+constexpr int kExactPow10 = 27;
+const long double kPow10[kExactPow10 + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
+
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+struct ParseFailure {
+  JsonError error;
+  const char* at;
+};
+
+}  // namespace
+
+class JsonParser {
+ public:
+  JsonParser(std::string_view text) : m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()) {}
+
+  JsonParseResult Run() {
+    JsonParseResult result;
+    if (m_p == m_end) {
+      result.error = JsonError::Empty;
+      return result;
+    }
+    if (m_end - m_p >= 3 && static_cast<unsigned char>(m_p[0]) == 0xEF &&
+        static_cast<unsigned char>(m_p[1]) == 0xBB && static_cast<unsigned char>(m_p[2]) == 0xBF) {
+      m_p += 3;
+      if (m_p == m_end) {
+        result.error = JsonError::Empty;
+        result.offset = 3;
+        return result;
+      }
+    }
+    SkipWhite();
+    const char* start = m_p;
+    if (m_p < m_end && (*m_p == '[' || *m_p == '{')) m_arena.reset(new JsonArena());
+    TqsJSONbase* value = ParseValue(0);
+    if (!value) {
+      result.error = m_error == JsonError::None ? JsonError::UnexpectedByte : m_error;
+      result.offset = static_cast<std::size_t>((m_errorAt ? m_errorAt : start) - m_begin);
+      return result;
+    }
+    if (m_arena) static_cast<TqsJSONcustomlist*>(value)->m_arena = std::move(m_arena);
+    result.value.reset(value);
+    return result;
+  }
+
+  ~JsonParser() {
+    for (TqsJSONbase* v : m_stack) delete v;
+  }
+
+ private:
+  void SkipWhite() {
+    while (m_p < m_end && static_cast<unsigned char>(*m_p) < 33) ++m_p;
+  }
+
+  TqsJSONbase* Fail(JsonError error, const char* at) {
+    if (m_error == JsonError::None) {
+      m_error = error;
+      m_errorAt = at;
+    }
+    return nullptr;
+  }
+
+  // The top container owns the arena, so it lives on the heap itself.
+  template <class T, class... Args>
+  T* MakeTop(Args&&... args) {
+    return new T(std::forward<Args>(args)...);
+  }
+
+  template <class T, class... Args>
+  T* Make(Args&&... args) {
+    T* value = m_arena ? new (*m_arena) T(std::forward<Args>(args)...) : new T(std::forward<Args>(args)...);
+    value->m_inArena = m_arena != nullptr;
+    return value;
+  }
+
+  bool Matches(const char* word, std::size_t n) const {
+    return static_cast<std::size_t>(m_end - m_p) >= n && std::memcmp(m_p, word, n) == 0;
+  }
+
+  TqsJSONbase* ParseValue(int depth) {
+    SkipWhite();
+    if (m_p >= m_end) return Fail(JsonError::UnexpectedByte, m_p);
+    switch (*m_p) {
+      case 't':
+        if (Matches("true", 4)) {
+          m_p += 4;
+          return Make<TqsJSONboolean>(true);
+        }
+        break;
+      case 'f':
+        if (Matches("false", 5)) {
+          m_p += 5;
+          return Make<TqsJSONboolean>(false);
+        }
+        break;
+      case 'n':
+        if (Matches("null", 4)) {
+          m_p += 4;
+          return Make<TqsJSONnull>();
+        }
+        break;
+      case '"': {
+        std::u16string text;
+        if (!ParseString(text)) return nullptr;
+        return Make<TqsJSONstring>(std::move(text));
+      }
+      case '[':
+        return ParseList(depth + 1);
+      case '{':
+        return ParseObject(depth + 1);
+      default:
+        if (*m_p == '-' || *m_p == '+' || IsDigit(static_cast<unsigned char>(*m_p)))
+          return ParseNumber();
+        break;
+    }
+    return Fail(JsonError::UnexpectedByte, m_p);
+  }
+
+  TqsJSONbase* ParseNumber() {
+    const char* start = m_p;
+    const char* p = m_p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+      negative = *p == '-';
+      ++p;
+    }
+    if (p >= m_end || !IsDigit(static_cast<unsigned char>(*p))) return Fail(JsonError::BadNumber, start);
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    int exponent = 0;
+    bool dropped = false;  // significant digits beyond what the fast path holds
+    auto take = [&](unsigned digit, bool fraction) {
+      if (mantissa == 0 && digit == 0) {
+        if (fraction) --exponent;
+      } else if (significant < 19) {
+        mantissa = mantissa * 10 + digit;
+        ++significant;
+        if (fraction) --exponent;
+      } else {
+        if (!fraction) ++exponent;
+        dropped = true;
+      }
+    };
+    while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) take(static_cast<unsigned>(*p++ - '0'), false);
+    if (p < m_end && *p == '.') {
+      ++p;
+      if (p >= m_end || !IsDigit(static_cast<unsigned char>(*p))) return Fail(JsonError::BadNumber, start);
+      while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) take(static_cast<unsigned>(*p++ - '0'), true);
+    }
+    if (p < m_end && (*p == 'e' || *p == 'E')) {
+      ++p;
+      bool negativeExp = false;
+      if (p < m_end && (*p == '+' || *p == '-')) {
+        negativeExp = *p == '-';
+        ++p;
+      }
+      if (p >= m_end || !IsDigit(static_cast<unsigned char>(*p))) return Fail(JsonError::BadNumber, start);
+      int e = 0;
+      while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) {
+        if (e < 100000) e = e * 10 + (*p - '0');
+        ++p;
+      }
+      exponent += negativeExp ? -e : e;
+    }
+    m_p = p;
+
+    long double value;
+    if (mantissa == 0) {
+      value = 0.0L;
+    } else if (!dropped && exponent >= -kExactPow10 && exponent <= kExactPow10) {
+      // Both operands are exact, so the one rounding gives the correctly rounded result.
+      value = static_cast<long double>(mantissa);
+      value = exponent < 0 ? value / kPow10[-exponent] : value * kPow10[exponent];
+    } else {
+      const char* digits = start + (*start == '+' ? 1 : 0);
+      std::string text(digits, p);
+      errno = 0;
+      value = strtold_l(text.c_str(), nullptr, CLocale());
+      if (value == HUGE_VALL || value == -HUGE_VALL) return Fail(JsonError::BadNumber, start);
+      return Make<TqsJSONnumber>(value);
+    }
+    return Make<TqsJSONnumber>(negative ? -value : value);
+  }
+
+  static int HexDigit(unsigned char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  bool ParseString(std::u16string& out) {
+    const char* start = m_p;
+    const char* p = m_p + 1;
+    bool plain = true;
+    while (p < m_end && *p != '"') {
+      if (*p == '\\') {
+        plain = false;
+        p += 2;
+      } else {
+        if (static_cast<unsigned char>(*p) >= 0x80) plain = false;
+        ++p;
+      }
+    }
+    if (p >= m_end) {
+      Fail(JsonError::UnterminatedString, start);
+      return false;
+    }
+    const char* contentBegin = start + 1;
+    m_p = p + 1;
+    if (plain) {
+      out.assign(contentBegin, p);
+      return true;
+    }
+    m_scratch.clear();
+    for (const char* q = contentBegin; q < p;) {
+      if (*q != '\\') {
+        m_scratch.push_back(*q++);
+        continue;
+      }
+      char c = q[1];
+      q += 2;
+      switch (c) {
+        case '"': m_scratch.push_back('"'); break;
+        case '\'': m_scratch.push_back('\''); break;
+        case '/': m_scratch.push_back('/'); break;
+        case '\\': m_scratch.push_back('\\'); break;
+        case 'b': m_scratch.push_back('\b'); break;
+        case 'f': m_scratch.push_back('\f'); break;
+        case 'n': m_scratch.push_back('\n'); break;
+        case 'r': m_scratch.push_back('\r'); break;
+        case 't': m_scratch.push_back('\t'); break;
+        case 'u': {
+          unsigned unit = 0;
+          for (int k = 0; k < 4; ++k) {
+            int h = q + k < p ? HexDigit(static_cast<unsigned char>(q[k])) : -1;
+            if (h < 0) {
+              Fail(JsonError::BadEscape, q - 2);
+              return false;
+            }
+            unit = unit * 16 + static_cast<unsigned>(h);
+          }
+          q += 4;
+          // Each escape is one code unit; a surrogate gets its own three-byte form, which
+          // the decoder turns back into that unit.
+          const char16_t unit16 = static_cast<char16_t>(unit);
+          AppendUtf8(std::u16string_view(&unit16, 1), m_scratch);
+          break;
+        }
+        default:
+          break;  // an unknown escape loses both bytes
+      }
+    }
+    out = Utf8ToUtf16(m_scratch);
+    return true;
+  }
+
+  TqsJSONbase* ParseList(int depth) {
+    const char* start = m_p;
+    if (depth > kMaxJsonDepth) return Fail(JsonError::TooDeep, start);
+    ++m_p;
+    const std::size_t base = m_stack.size();
+    for (;;) {
+      SkipWhite();
+      if (m_p >= m_end) return Unwind(base, JsonError::UnterminatedList, start);
+      if (*m_p == ']') break;
+      TqsJSONbase* value = ParseValue(depth);
+      if (!value) return Unwind(base, JsonError::UnterminatedList, start);
+      m_stack.push_back(value);
+      SkipWhite();
+      if (m_p < m_end && *m_p == ',') ++m_p;
+    }
+    ++m_p;
+    TqsJSONlist* list = depth == 1 ? MakeTop<TqsJSONlist>() : Make<TqsJSONlist>();
+    list->m_items.assign(m_stack.begin() + static_cast<std::ptrdiff_t>(base), m_stack.end());
+    m_stack.resize(base);
+    return list;
+  }
+
+  TqsJSONbase* ParseObject(int depth) {
+    const char* start = m_p;
+    if (depth > kMaxJsonDepth) return Fail(JsonError::TooDeep, start);
+    ++m_p;
+    const std::size_t base = m_stack.size();
+    for (;;) {
+      SkipWhite();
+      if (m_p >= m_end) return Unwind(base, JsonError::UnterminatedObject, start);
+      if (*m_p == '}') break;
+      if (*m_p != '"') return Unwind(base, JsonError::BadPair, m_p);
+      std::u16string name;
+      if (!ParseString(name)) return Unwind(base, JsonError::BadPair, m_p);
+      SkipWhite();
+      if (m_p >= m_end || *m_p != ':') return Unwind(base, JsonError::BadPair, m_p);
+      ++m_p;
+      TqsJSONbase* value = ParseValue(depth);
+      if (!value) return Unwind(base, JsonError::BadPair, m_p);
+      m_stack.push_back(Make<TqsJSONobjectmethod>(std::move(name), value));
+      SkipWhite();
+      if (m_p < m_end && *m_p == ',') ++m_p;
+    }
+    ++m_p;
+    TqsJSONobject* object = depth == 1 ? MakeTop<TqsJSONobject>(true) : Make<TqsJSONobject>(true);
+    object->m_items.assign(m_stack.begin() + static_cast<std::ptrdiff_t>(base), m_stack.end());
+    m_stack.resize(base);
+    for (int i = 0; i < object->GetCount(); ++i) object->IndexPair(i);
+    return object;
+  }
+
+  TqsJSONbase* Unwind(std::size_t base, JsonError error, const char* at) {
+    for (std::size_t i = base; i < m_stack.size(); ++i) delete m_stack[i];
+    m_stack.resize(base);
+    return Fail(error, at);
+  }
+
+  const char* m_begin;
+  const char* m_p;
+  const char* m_end;
+  JsonArenaPtr m_arena;
+  // Children of the containers being parsed, shared by every level.
+  std::vector<TqsJSONbase*> m_stack;
+  std::string m_scratch;
+  JsonError m_error = JsonError::None;
+  const char* m_errorAt = nullptr;
+};
+
+JsonParseResult ParseJsonDetailed(std::string_view text) {
+  // Values created before a failure belong to the arena, which must outlive their
+  // destructors: the parser frees the partial tree before its arena member goes.
+  return JsonParser(text).Run();
+}
+
+JsonPtr ParseJsonText(std::string_view text) { return ParseJsonDetailed(text).value; }
+
+JsonPtr LoadJsonStream(std::istream& stream) {
+  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  return ParseJsonText(bytes);
+}
+
+JsonPtr LoadJsonFile(const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return nullptr;
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in || std::filesystem::is_directory(fileName, ec)) throw EJsonFileError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0) return LoadJsonStream(in);
+  in.seekg(0, std::ios::beg);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), size);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return ParseJsonText(bytes);
+}
+
+}  // namespace kavrilo::json

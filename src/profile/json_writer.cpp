@@ -1,0 +1,308 @@
+// The generator: compact text whose numbers carry 15 significant digits, written the same way
+// on every machine and in every locale.
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <locale.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "profile/json.h"
+
+namespace kavrilo::json {
+
+namespace {
+
+const long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+constexpr std::uint64_t kTen15 = 1000000000000000ULL;
+
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+// Writes digits (significant, trailing zeros already removed) scaled so that the first digit
+// stands for 10^exponent.
+void EmitDecimal(const char* digits, int count, int exponent, std::string& out) {
+  if (exponent >= -4 && exponent < 15) {
+    if (exponent >= 0) {
+      for (int i = 0; i <= exponent; ++i) out.push_back(i < count ? digits[i] : '0');
+      if (count > exponent + 1) {
+        out.push_back('.');
+        out.append(digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+      }
+    } else {
+      out.append("0.");
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      out.append(digits, static_cast<std::size_t>(count));
+    }
+    return;
+  }
+  out.push_back(digits[0]);
+  if (count > 1) {
+    out.push_back('.');
+    out.append(digits + 1, static_cast<std::size_t>(count - 1));
+  }
+  out.push_back('E');
+  if (exponent < 0) out.push_back('-');
+  char buffer[16];
+  int n = std::snprintf(buffer, sizeof buffer, "%d", exponent < 0 ? -exponent : exponent);
+  out.append(buffer, static_cast<std::size_t>(n));
+}
+
+// Rounds a (positive, finite) to 15 significant digits through the C library, exactly.
+void AppendSlow(long double a, std::string& out) {
+  char buffer[64];
+  locale_t previous = uselocale(CLocale());
+  int n = std::snprintf(buffer, sizeof buffer, "%.14Le", a);
+  uselocale(previous);
+  if (n <= 0) {
+    out.push_back('0');
+    return;
+  }
+  char digits[16];
+  int count = 0;
+  const char* p = buffer;
+  while (*p && *p != 'e') {
+    if (*p >= '0' && *p <= '9' && count < 15) digits[count++] = *p;
+    ++p;
+  }
+  int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  EmitDecimal(digits, count, exponent, out);
+}
+
+}  // namespace
+
+void AppendJsonNumber(long double value, std::string& out) {
+  if (!std::isfinite(value)) {
+    // No JSON number stands for these; null keeps the text readable by everyone.
+    out.append("null");
+    return;
+  }
+  if (value == 0.0L) {
+    out.push_back('0');
+    return;
+  }
+  long double a = value;
+  if (a < 0) {
+    out.push_back('-');
+    a = -a;
+  }
+  if (!(a >= 1e-4L && a < 1e15L)) {
+    AppendSlow(a, out);
+    return;
+  }
+  // Fast path: scale to a 15-digit integer. The scaling rounds once (relative error 2^-64),
+  // so the rounding to an integer is decided correctly unless the fraction is near one half.
+  int exponent = 0;
+  if (a >= 1.0L) {
+    while (exponent < 14 && a >= kPow10[exponent + 1]) ++exponent;
+  } else {
+    exponent = -1;
+    while (exponent > -4 && a * kPow10[-exponent] < 1.0L) --exponent;
+  }
+  long double scaled = a * kPow10[14 - exponent];
+  if (scaled < 1e14L) {
+    AppendSlow(a, out);
+    return;
+  }
+  auto n = static_cast<std::uint64_t>(scaled);
+  long double fraction = scaled - static_cast<long double>(n);
+  if (std::fabs(fraction - 0.5L) < 1e-3L || n >= kTen15) {
+    AppendSlow(a, out);
+    return;
+  }
+  if (fraction > 0.5L) ++n;
+  if (n >= kTen15) {
+    n /= 10;
+    ++exponent;
+    if (exponent >= 15) {
+      AppendSlow(a, out);
+      return;
+    }
+  }
+  char digits[16];
+  for (int i = 14; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  int count = 15;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  EmitDecimal(digits, count, exponent, out);
+}
+
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : m_out(out) {}
+
+  void Write(const TqsJSONbase* value) {
+    switch (value->KindCode()) {
+      case jsNumber:
+        AppendJsonNumber(static_cast<const TqsJSONnumber*>(value)->Number(), m_out);
+        return;
+      case jsString:
+        WriteString(static_cast<const TqsJSONstring*>(value)->Text());
+        return;
+      case jsBoolean:
+        m_out.append(static_cast<const TqsJSONboolean*>(value)->Value() ? "true" : "false");
+        return;
+      case jsNull:
+        m_out.append("null");
+        return;
+      case jsList: {
+        const auto* list = static_cast<const TqsJSONcustomlist*>(value);
+        m_out.push_back('[');
+        bool first = true;
+        for (const TqsJSONbase* child : list->m_items) {
+          if (!first) m_out.push_back(',');
+          first = false;
+          Write(child);
+        }
+        m_out.push_back(']');
+        return;
+      }
+      case jsObject: {
+        const auto* object = static_cast<const TqsJSONcustomlist*>(value);
+        m_out.push_back('{');
+        bool first = true;
+        for (const TqsJSONbase* child : object->m_items) {
+          const auto* pair = static_cast<const TqsJSONobjectmethod*>(child);
+          if (!first) m_out.push_back(',');
+          first = false;
+          WriteString(pair->Name());
+          m_out.push_back(':');
+          if (pair->Value()) Write(pair->Value());
+        }
+        m_out.push_back('}');
+        return;
+      }
+      default:
+        if (const auto* pair = dynamic_cast<const TqsJSONobjectmethod*>(value)) {
+          WriteString(pair->Name());
+          m_out.push_back(':');
+          if (pair->Value()) Write(pair->Value());
+        }
+        return;
+    }
+  }
+
+ private:
+  void WriteString(const std::u16string& text) {
+    m_out.push_back('"');
+    bool ascii = true;
+    for (char16_t c : text)
+      if (c >= 0x80) {
+        ascii = false;
+        break;
+      }
+    if (ascii) {
+      for (char16_t c : text) WriteByte(static_cast<unsigned char>(c));
+    } else {
+      m_utf8.clear();
+      AppendUtf8(text, m_utf8);
+      for (char c : m_utf8) WriteByte(static_cast<unsigned char>(c));
+    }
+    m_out.push_back('"');
+  }
+
+  void WriteByte(unsigned char c) {
+    switch (c) {
+      case '"': m_out.append("\\\""); return;
+      case '/': m_out.append("\\/"); return;
+      case '\\': m_out.append("\\\\"); return;
+      case 8: m_out.append("\\b"); return;
+      case 9: m_out.append("\\t"); return;
+      case 10: m_out.append("\\n"); return;
+      case 12: m_out.append("\\f"); return;
+      case 13: m_out.append("\\r"); return;
+      default:
+        if (c < 32) {
+          static const char kHex[] = "0123456789ABCDEF";
+          m_out.append("\\u00");
+          m_out.push_back(kHex[c >> 4]);
+          m_out.push_back(kHex[c & 15]);
+        } else {
+          m_out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+
+  std::string& m_out;
+  std::string m_utf8;
+};
+
+void GenerateJsonText(const TqsJSONbase* value, std::string& out) {
+  if (!value) return;
+  JsonWriter(out).Write(value);
+}
+
+std::string GenerateJsonText(const TqsJSONbase* value) {
+  std::string out;
+  GenerateJsonText(value, out);
+  return out;
+}
+
+void SaveJsonStream(const TqsJSONbase* value, std::ostream& stream) {
+  std::string text = GenerateJsonText(value);
+  stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void SaveJsonFile(const TqsJSONbase* value, const std::string& fileName) {
+  if (!value) return;
+  const std::string text = GenerateJsonText(value);
+  namespace fs = std::filesystem;
+  const fs::path target(fileName);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  auto fail = [&](const char* what, int error) {
+    throw EJsonFileError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
+  };
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) fail("Cannot create a file beside", errno);
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int error = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ::unlink(pattern.c_str());
+      fail("Cannot write", error);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  // The new file keeps the permissions of the one it replaces (or the usual ones).
+  struct stat old {};
+  mode_t mode = 0644;
+  if (::stat(fileName.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int error = errno;
+    ::unlink(pattern.c_str());
+    fail("Cannot write", error);
+  }
+  if (::rename(pattern.c_str(), fileName.c_str()) != 0) {
+    int error = errno;
+    ::unlink(pattern.c_str());
+    fail("Cannot replace", error);
+  }
+}
+
+}  // namespace kavrilo::json

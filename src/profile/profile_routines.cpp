@@ -1,0 +1,382 @@
+#include "profile/profile_routines.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+
+namespace kavrilo::profile {
+
+// ---- units --------------------------------------------------------------------------------
+
+QString TemperatureUnitText(TTemperatureUnit unit) {
+  return unit == TTemperatureUnit::Fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C");
+}
+
+QString WeightUnitText(TWeightUnit unit) {
+  return unit == TWeightUnit::Ounce ? QStringLiteral("oz") : QStringLiteral("g");
+}
+
+double CelsiusToFahrenheit(double x) { return x * 9.0 / 5.0 + 32.0; }
+double FahrenheitToCelsius(double x) { return (x - 32.0) * 5.0 / 9.0; }
+
+double TemperatureToDisplay(double celsius, TTemperatureUnit unit) {
+  return unit == TTemperatureUnit::Fahrenheit ? CelsiusToFahrenheit(celsius) : celsius;
+}
+
+double TemperatureFromDisplay(double x, TTemperatureUnit unit) {
+  return unit == TTemperatureUnit::Fahrenheit ? FahrenheitToCelsius(x) : x;
+}
+
+double RorToDisplay(double celsiusPerMinute, TTemperatureUnit unit) {
+  // A rate has no offset.
+  return unit == TTemperatureUnit::Fahrenheit ? celsiusPerMinute * 9.0 / 5.0 : celsiusPerMinute;
+}
+
+// ---- file names ---------------------------------------------------------------------------
+
+QString MarkerText(int marker) {
+  static const char* const kMarkers[] = {"-KVO", "-KVR", "-SA1", "-KVP"};
+  return marker >= 0 && marker < 4 ? QString::fromLatin1(kMarkers[marker]) : QString();
+}
+
+QString MarkerDescription(int marker) {
+  static const char* const kDescriptions[] = {
+      "Repaired profile added virtual samples", "Profile with sample rate reduced by Kavrilo",
+      "Profile with sample rate reduced to 1 sample per second",
+      "Profile created for playback on the Bullet"};
+  return marker >= 0 && marker < 4 ? QString::fromLatin1(kDescriptions[marker]) : QString();
+}
+
+bool IsPlaybackFileName(const QString& fileName) {
+  return fileName.contains(MarkerText(mkPlayback));
+}
+
+QString MarkedFileName(const QString& fileName, int marker) {
+  const QString mark = MarkerText(marker);
+  if (mark.isEmpty() || fileName.contains(mark)) return fileName;
+  QString name = fileName;
+  if (marker == mkReduced || marker == mkOneSample) {
+    for (int other : {mkReduced, mkOneSample}) {
+      int at = name.indexOf(MarkerText(other));
+      if (at >= 0) name.remove(at, 4);
+    }
+  }
+  // Recordings are often named without an extension: the marker then goes at the end
+  // instead of cutting into the roast's id.
+  const int dot = name.size() - 5;
+  if (dot >= 0 && name.mid(dot).compare(QLatin1String(".json"), Qt::CaseInsensitive) == 0)
+    return name.insert(dot, mark);
+  return name + mark;
+}
+
+// ---- time and date texts ------------------------------------------------------------------
+
+QString TimeSeparator(const QLocale& locale) {
+  const QString format = locale.timeFormat(QLocale::ShortFormat);
+  const int h = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
+  if (h >= 0) {
+    int i = h;
+    while (i < format.size() && (format[i] == u'h' || format[i] == u'H')) ++i;
+    int j = i;
+    while (j < format.size() && format[j] != u'm') ++j;
+    if (j < format.size() && j > i) return format.mid(i, j - i);
+  }
+  return QStringLiteral(":");
+}
+
+QString FormatSeconds(int seconds, const QLocale& locale) {
+  // A negative span reads as minus the positive one, not as "-1:-05".
+  const qint64 magnitude = seconds < 0 ? -static_cast<qint64>(seconds) : seconds;
+  return QStringLiteral("%1%2%3%4")
+      .arg(seconds < 0 ? QStringLiteral("-") : QString())
+      .arg(magnitude / 60)
+      .arg(TimeSeparator(locale))
+      .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString SecondsOrDash(int seconds, const QLocale& locale) {
+  return seconds == 0 ? QStringLiteral("-") : FormatSeconds(seconds, locale);
+}
+
+namespace {
+
+// The number in characters [from, from + count) of text (0-based), when they are all digits.
+std::optional<int> DigitsAt(const QString& text, int from, int count) {
+  if (text.size() < from + count) return std::nullopt;
+  int value = 0;
+  for (int i = from; i < from + count; ++i) {
+    const QChar c = text.at(i);
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
+}
+
+QDateTime FromUnixMsecs(double msecs) {
+  // Beyond what a calendar can show the value is not a date.
+  if (!std::isfinite(msecs) || std::fabs(msecs) > 8.64e15) return {};
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs), QTimeZone::utc()).toLocalTime();
+}
+
+}  // namespace
+
+QDate ParseProfileDate(const QString& dateTimeText) {
+  auto y = DigitsAt(dateTimeText, 0, 4);
+  auto m = DigitsAt(dateTimeText, 5, 2);
+  auto d = DigitsAt(dateTimeText, 8, 2);
+  if (y && m && d) {
+    QDate date(*y, *m, *d);
+    if (date.isValid()) return date;
+  }
+  return QDate::currentDate();
+}
+
+QTime ParseProfileTime(const QString& dateTimeText) {
+  auto h = DigitsAt(dateTimeText, 11, 2);
+  auto m = DigitsAt(dateTimeText, 14, 2);
+  if (h && m) {
+    QTime time(*h, *m, 0);
+    if (time.isValid()) return time;
+  }
+  const QTime now = QTime::currentTime();
+  return QTime(now.hour(), now.minute(), now.second());
+}
+
+QDateTime ParseProfileDateTime(const QString& dateTimeText) {
+  return QDateTime(ParseProfileDate(dateTimeText), ParseProfileTime(dateTimeText));
+}
+
+QDate ParseProfileDate(const TProfileDateTime& dateTime) {
+  if (!dateTime.isNumber) return ParseProfileDate(dateTime.text);
+  const QDateTime when = FromUnixMsecs(dateTime.msecs);
+  return when.isValid() ? when.date() : QDate::currentDate();
+}
+
+QTime ParseProfileTime(const TProfileDateTime& dateTime) {
+  if (!dateTime.isNumber) return ParseProfileTime(dateTime.text);
+  const QDateTime when = FromUnixMsecs(dateTime.msecs);
+  if (!when.isValid()) return ParseProfileTime(QString());
+  return QTime(when.time().hour(), when.time().minute(), 0);
+}
+
+QDateTime ParseProfileDateTime(const TProfileDateTime& dateTime) {
+  return QDateTime(ParseProfileDate(dateTime), ParseProfileTime(dateTime));
+}
+
+QString ProfileDateText(const TProfileDateTime& dateTime, const QLocale& locale) {
+  return locale.toString(ParseProfileDate(dateTime), QLocale::ShortFormat);
+}
+
+QString ProfileTimeText(const TProfileDateTime& dateTime, const QLocale& locale) {
+  const QTime time = ParseProfileTime(dateTime);
+  return QStringLiteral("%1%2%3")
+      .arg(time.hour(), 2, 10, QLatin1Char('0'))
+      .arg(TimeSeparator(locale))
+      .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+QString ProfileDateTimeText(const TProfileDateTime& dateTime, const QLocale& locale) {
+  return ProfileDateText(dateTime, locale) + u' ' + ProfileTimeText(dateTime, locale);
+}
+
+QString ProfileDateText(const QString& dateTimeText, const QLocale& locale) {
+  return ProfileDateText(TProfileDateTime{false, dateTimeText, 0}, locale);
+}
+
+QString ProfileTimeText(const QString& dateTimeText, const QLocale& locale) {
+  return ProfileTimeText(TProfileDateTime{false, dateTimeText, 0}, locale);
+}
+
+QString ProfileDateTimeText(const QString& dateTimeText, const QLocale& locale) {
+  return ProfileDateTimeText(TProfileDateTime{false, dateTimeText, 0}, locale);
+}
+
+int TimeToSeconds(const QTime& time) {
+  return time.isValid() ? time.minute() * 60 + time.second() : 0;
+}
+
+QTime SecondsToTime(int seconds) {
+  seconds = std::max(seconds, 0);
+  if (seconds >= 3600) return QTime(0, 0).addSecs(seconds % 86400);
+  return QTime(0, seconds / 60, seconds % 60, 0);
+}
+
+// ---- numbers as text ----------------------------------------------------------------------
+
+QString FormatOneDecimal(double x, const QLocale& locale) {
+  QLocale plain = locale;
+  plain.setNumberOptions(QLocale::OmitGroupSeparator);
+  // Round half away from zero on the decimal value, as a person would.
+  double rounded = std::round(x * 10.0) / 10.0;
+  if (rounded == 0.0) rounded = 0.0;  // no "-0"
+  QString text = plain.toString(rounded, 'f', 1);
+  const QString tail = plain.decimalPoint() + QLatin1Char('0');
+  if (text.endsWith(tail)) text.chop(tail.size());
+  return text;
+}
+
+QString WeightOrDash(int weight, const QString& weightUnitText) {
+  return weight == 0 ? QStringLiteral("-") : QString::number(weight) + weightUnitText;
+}
+
+QString PercentOrDash(double x, const QLocale& locale) {
+  return x == 0.0 ? QStringLiteral("-") : FormatOneDecimal(x, locale) + u'%';
+}
+
+QString DecimalOrDash(double x, const QLocale& locale) {
+  return x == 0.0 ? QStringLiteral("-") : FormatOneDecimal(x, locale);
+}
+
+QString ProfileCaption(const TqsJSONobject& doc, const QString& weightUnitText,
+                       const QLocale& locale) {
+  QString name = ReadText(doc, key::roastName);
+  if (name.isEmpty()) name = ReadText(doc, key::beanName);
+  return name + u' ' + QString::number(ReadInt(doc, key::weightGreen)) + weightUnitText +
+         QStringLiteral("  ") + ProfileDateTimeText(ReadProfileDateTime(doc), locale);
+}
+
+// ---- series statistics --------------------------------------------------------------------
+
+namespace {
+
+double Sample(const TqsJSONlist& series, int index) { return NumberOf(series.GetChild(index)); }
+
+// The truncation that integer reads of a sample give.
+double Truncated(double x) { return std::trunc(x); }
+
+}  // namespace
+
+int EffectiveEnd(const TqsJSONobject& doc, std::string_view series) {
+  const int end = std::max(ReadInt(doc, key::roastEndIndex), 0);
+  return std::min(end, SeriesLength(doc, series));
+}
+
+double SeriesValueAt(const TqsJSONobject& doc, std::string_view series, int index) {
+  const TqsJSONlist* list = Series(doc, series);
+  return list ? Sample(*list, index) : 0.0;
+}
+
+double BeanTemperatureAt(const TqsJSONobject& doc, int index) {
+  return SeriesValueAt(doc, key::beanTemperature, index);
+}
+
+namespace {
+
+template <class Better>
+double SeriesExtreme(const TqsJSONobject& doc, std::string_view series, Better better) {
+  const TqsJSONlist* list = Series(doc, series);
+  if (!list || list->GetCount() == 0) return 0.0;
+  double current = Sample(*list, 0);
+  const int end = EffectiveEnd(doc, series);
+  for (int i = 1; i < end; ++i) {
+    const double v = Sample(*list, i);
+    if (better(v, current)) current = v;
+  }
+  return current;
+}
+
+}  // namespace
+
+double SeriesMin(const TqsJSONobject& doc, std::string_view series) {
+  return SeriesExtreme(doc, series, [](double v, double c) { return v < c; });
+}
+
+double SeriesMax(const TqsJSONobject& doc, std::string_view series) {
+  return SeriesExtreme(doc, series, [](double v, double c) { return v > c; });
+}
+
+int SeriesArgMax(const TqsJSONobject& doc, std::string_view series) {
+  const TqsJSONlist* list = Series(doc, series);
+  if (!list || list->GetCount() == 0) return 0;
+  double current = 0.0;
+  int at = 0;
+  const int end = EffectiveEnd(doc, series);
+  for (int i = 1; i < end; ++i) {
+    const double v = Sample(*list, i);
+    if (v > current) {
+      current = v;
+      at = i;
+    }
+  }
+  return at;
+}
+
+double SeriesMean(const TqsJSONobject& doc, std::string_view series, int from, int to) {
+  const TqsJSONlist* list = Series(doc, series);
+  if (!list) return 0.0;
+  const int end = EffectiveEnd(doc, series);
+  if (to == -1 || to > end) to = end;
+  from = std::max(from, 0);
+  if (to <= from) return 0.0;
+  double sum = 0.0;
+  for (int i = from; i < to; ++i) sum += Truncated(Sample(*list, i));
+  return sum / (to - from);
+}
+
+double SeriesMeanFrom(const TqsJSONobject& doc, std::string_view series, int from) {
+  return SeriesMean(doc, series, from, -1);
+}
+
+double SettingMean(const TqsJSONobject& doc, std::string_view series) {
+  return SeriesMean(doc, series, 0, -1);
+}
+
+double ActionWeightedMean(const TqsJSONobject& doc, int ctrlType) {
+  const int roastEnd = ReadInt(doc, key::roastEndIndex);
+  const TqsJSONlist* list = ActionTimeList(doc);
+  if (!list || roastEnd <= 0) return 0.0;
+  int previousIndex = -1;
+  double previousValue = 0.0;
+  double sum = 0.0;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    const TAction action = ActionAt(*list, i);
+    if (action.ctrlType != ctrlType) continue;
+    if (previousIndex != -1) {
+      sum += static_cast<double>(action.index - previousIndex) * previousValue;
+      previousIndex = action.index;
+    } else {
+      previousIndex = 0;  // the first setting holds from the start of the roast
+    }
+    previousValue = action.value;
+  }
+  if (previousIndex != -1) sum += static_cast<double>(roastEnd - previousIndex) * previousValue;
+  return sum / roastEnd;
+}
+
+double SettingAverage(const TqsJSONobject& doc, int ctrlType) {
+  if (ctrlType < 0 || ctrlType > 2) return 0.0;
+  return HasActions(doc) ? ActionWeightedMean(doc, ctrlType)
+                         : SettingMean(doc, kSettingSeries[static_cast<std::size_t>(ctrlType)]);
+}
+
+double MaxBeanRor(const TqsJSONobject& doc) { return SeriesMax(doc, key::beanDerivative); }
+
+double MinBeanRorAfterThreeMinutes(const TqsJSONobject& doc) {
+  const TqsJSONlist* list = Series(doc, key::beanDerivative);
+  if (!list || list->GetCount() == 0) return 0.0;
+  const int rate = std::max(ReadInt(doc, key::sampleRate), 0);
+  const long long start = 180LL * rate;
+  if (start >= list->GetCount()) return 0.0;
+  double current = Sample(*list, static_cast<int>(start));
+  const int end = EffectiveEnd(doc, key::beanDerivative);
+  for (long long i = start + 1; i < end; ++i) {
+    const double v = Sample(*list, static_cast<int>(i));
+    if (v < current) current = v;
+  }
+  return current;
+}
+
+int TurningPointIndex(const TqsJSONobject& doc) {
+  const TqsJSONlist* list = Series(doc, key::beanDerivative);
+  const int length = list ? list->GetCount() : 0;
+  const long long start = 15LL * std::max(ReadInt(doc, key::sampleRate), 0);
+  if (length <= start) return 0;
+  const int end = EffectiveEnd(doc, key::beanDerivative);
+  for (long long i = start; i < end; ++i)
+    if (Sample(*list, static_cast<int>(i)) > 0.0) return static_cast<int>(i);
+  // No rise before the end: the end itself, kept inside the series.
+  return std::min(end, length - 1);
+}
+
+}  // namespace kavrilo::profile

@@ -1,0 +1,96 @@
+// The profile routines every part of the program calls: file-name markers, time and date
+// texts, number texts, unit conversion and series statistics. A routine that meets a
+// missing series, a zero divisor or an index beyond a series gives 0 (or no index) and never
+// reads outside a series.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+#include "profile/profile.h"
+
+namespace kavrilo::profile {
+
+// ---- units --------------------------------------------------------------------------------
+
+enum class TTemperatureUnit { Celsius, Fahrenheit };
+enum class TWeightUnit { Gram, Ounce };
+
+QString TemperatureUnitText(TTemperatureUnit unit);  // "°C" / "°F"
+QString WeightUnitText(TWeightUnit unit);            // "g" / "oz"
+
+double CelsiusToFahrenheit(double x);
+double FahrenheitToCelsius(double x);
+double TemperatureToDisplay(double celsius, TTemperatureUnit unit);
+double TemperatureFromDisplay(double x, TTemperatureUnit unit);
+double RorToDisplay(double celsiusPerMinute, TTemperatureUnit unit);
+
+// ---- file names ---------------------------------------------------------------------------
+
+enum TFileMarker { mkRepaired = 0, mkReduced = 1, mkOneSample = 2, mkPlayback = 3, mkNone = 4 };
+// "-KVO", "-KVR", "-SA1", "-KVP"; empty for mkNone.
+QString MarkerText(int marker);
+// The description the help window shows for a marker.
+QString MarkerDescription(int marker);
+bool IsPlaybackFileName(const QString& fileName);
+QString MarkedFileName(const QString& fileName, int marker);
+
+// ---- time and date texts ------------------------------------------------------------------
+
+// The locale's separator between hours and minutes.
+QString TimeSeparator(const QLocale& locale = QLocale());
+QString FormatSeconds(int seconds, const QLocale& locale = QLocale());
+QString SecondsOrDash(int seconds, const QLocale& locale = QLocale());
+
+// Both forms of "dateTime" are accepted: the text, or Unix milliseconds shown in local time.
+QDate ParseProfileDate(const QString& dateTimeText);
+QTime ParseProfileTime(const QString& dateTimeText);
+QDateTime ParseProfileDateTime(const QString& dateTimeText);
+QDate ParseProfileDate(const TProfileDateTime& dateTime);
+QTime ParseProfileTime(const TProfileDateTime& dateTime);
+QDateTime ParseProfileDateTime(const TProfileDateTime& dateTime);
+QString ProfileDateText(const TProfileDateTime& dateTime, const QLocale& locale = QLocale());
+QString ProfileTimeText(const TProfileDateTime& dateTime, const QLocale& locale = QLocale());
+QString ProfileDateTimeText(const TProfileDateTime& dateTime, const QLocale& locale = QLocale());
+QString ProfileDateText(const QString& dateTimeText, const QLocale& locale = QLocale());
+QString ProfileTimeText(const QString& dateTimeText, const QLocale& locale = QLocale());
+QString ProfileDateTimeText(const QString& dateTimeText, const QLocale& locale = QLocale());
+
+int TimeToSeconds(const QTime& time);
+QTime SecondsToTime(int seconds);
+
+// ---- numbers as text ----------------------------------------------------------------------
+
+// "0.#": at most one decimal, rounded, no trailing zero, the locale's decimal separator.
+QString FormatOneDecimal(double x, const QLocale& locale = QLocale());
+QString WeightOrDash(int weight, const QString& weightUnitText);
+QString PercentOrDash(double x, const QLocale& locale = QLocale());
+QString DecimalOrDash(double x, const QLocale& locale = QLocale());
+
+// The roast's title: name (or bean name), green weight with unit, date and time.
+QString ProfileCaption(const TqsJSONobject& doc, const QString& weightUnitText,
+                       const QLocale& locale = QLocale());
+
+// ---- series statistics --------------------------------------------------------------------
+
+int EffectiveEnd(const TqsJSONobject& doc, std::string_view series);
+double SeriesValueAt(const TqsJSONobject& doc, std::string_view series, int index);
+double BeanTemperatureAt(const TqsJSONobject& doc, int index);
+double SeriesMin(const TqsJSONobject& doc, std::string_view series);
+double SeriesMax(const TqsJSONobject& doc, std::string_view series);
+int SeriesArgMax(const TqsJSONobject& doc, std::string_view series);
+// to = -1 means up to the effective end.
+double SeriesMean(const TqsJSONobject& doc, std::string_view series, int from, int to);
+double SeriesMeanFrom(const TqsJSONobject& doc, std::string_view series, int from);
+double SettingMean(const TqsJSONobject& doc, std::string_view series);
+double ActionWeightedMean(const TqsJSONobject& doc, int ctrlType);
+// ActionWeightedMean when the profile has actions, else SettingMean of the setting series.
+double SettingAverage(const TqsJSONobject& doc, int ctrlType);
+double MaxBeanRor(const TqsJSONobject& doc);
+double MinBeanRorAfterThreeMinutes(const TqsJSONobject& doc);
+int TurningPointIndex(const TqsJSONobject& doc);
+
+}  // namespace kavrilo::profile

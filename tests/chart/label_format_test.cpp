@@ -1,0 +1,47 @@
+#include "chart/label_format.h"
+
+#include <gtest/gtest.h>
+
+namespace kavrilo::chart {
+namespace {
+
+TEST(LabelFormat, DecimalsDropTrailingZeros) {
+  const ChartLocale dot;
+  const ChartLocale comma{u',', u'.'};
+  struct Case {
+    double value;
+    int decimals;
+    const char* dotText;
+    const char* commaText;
+  } cases[] = {{75, 2, "75", "75"},          {2.5, 2, "2.5", "2,5"},     {1.005e3, 2, "1005", "1005"},
+               {0.125, 1, "0.1", "0,1"},      {-0.001, 2, "0", "0"},      {-12.34, 2, "-12.34", "-12,34"},
+               {3.999, 2, "4", "4"},          {1e6, 1, "1000000", "1000000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FormatDecimals(c.value, c.decimals, dot), QString::fromUtf8(c.dotText));
+    EXPECT_EQ(FormatDecimals(c.value, c.decimals, comma), QString::fromUtf8(c.commaText));
+    double parsed = 0;
+    ASSERT_TRUE(ParseDecimals(FormatDecimals(c.value, c.decimals, comma), comma, parsed));
+  }
+}
+
+TEST(LabelFormat, MinutesUseTheTimeSeparator) {
+  const ChartLocale dot;
+  const ChartLocale dotted{u',', u'.'};
+  EXPECT_EQ(FormatMinutes(0, dot), "0:00");
+  EXPECT_EQ(FormatMinutes(55.0 / 60, dot), "0:55");
+  EXPECT_EQ(FormatMinutes(110.0 / 60, dot), "1:50");
+  EXPECT_EQ(FormatMinutes(13, dot), "13:00");
+  EXPECT_EQ(FormatMinutes(9 + 5.0 / 60, dotted), "9.05");
+}
+
+TEST(LabelFormat, HugeValuesReadAsTilde) {
+  const ChartLocale dot;
+  EXPECT_EQ(FormatAxisLabel(1.7e308, false, dot), "~");
+  EXPECT_EQ(FormatAxisLabel(1.7e308, true, dot), "~");
+  EXPECT_EQ(FormatAxisLabel(250, false, dot), "250");
+  EXPECT_EQ(FormatAxisLabel(1.5, true, dot), "1:30");
+}
+
+}  // namespace
+}  // namespace kavrilo::chart
