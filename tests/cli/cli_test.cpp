@@ -1,0 +1,153 @@
+// kavrilo-cli run as a user runs it: on the real recordings, the bundled samples and a
+// generated folder of every shape.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "profile/json.h"
+#include "samplegen/samplegen.h"
+
+namespace {
+
+struct TRun {
+  int status;
+  QByteArray out;
+  QByteArray err;
+};
+
+TRun Cli(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(KAVRILO_CLI), args);
+  p.waitForFinished(60000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+          p.readAllStandardError()};
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every key of a survives in b in the same order, and every number is equal to 15
+// significant digits. Values are read by Qt's own parser, not the program's.
+void ExpectSameContent(const QJsonValue& a, const QJsonValue& b, const QString& where) {
+  SCOPED_TRACE(where.toStdString());
+  ASSERT_EQ(a.type(), b.type());
+  if (a.isDouble()) {
+    EXPECT_EQ(QString::number(a.toDouble(), 'g', 15), QString::number(b.toDouble(), 'g', 15));
+  } else if (a.isArray()) {
+    const QJsonArray x = a.toArray(), y = b.toArray();
+    ASSERT_EQ(x.size(), y.size());
+    for (qsizetype i = 0; i < x.size(); ++i) ExpectSameContent(x[i], y[i], where + u'[' + QString::number(i) + u']');
+  } else if (a.isObject()) {
+    const QJsonObject x = a.toObject(), y = b.toObject();
+    ASSERT_EQ(x.keys(), y.keys());
+    for (const QString& k : x.keys()) ExpectSameContent(x[k], y[k], where + u'.' + k);
+  } else {
+    EXPECT_EQ(a, b);
+  }
+}
+
+std::vector<std::u16string> KeyOrder(const QByteArray& text) {
+  std::vector<std::u16string> names;
+  auto value = kavrilo::json::ParseJsonText(std::string_view(text.constData(), text.size()));
+  if (!value || value->KindCode() != kavrilo::json::jsObject) return names;
+  auto* object = static_cast<kavrilo::json::TqsJSONobject*>(value.get());
+  for (int i = 0; i < object->GetCount(); ++i) names.push_back(object->NameAt(i));
+  return names;
+}
+
+QStringList ProfileFiles(const QString& folder) {
+  QStringList files;
+  for (const QString& name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+    files << QDir(folder).filePath(name);
+  return files;
+}
+
+class CliFiles : public ::testing::TestWithParam<const char*> {
+ protected:
+  QStringList Files() {
+    const std::string which = GetParam();
+    if (which == "real") return ProfileFiles(QStringLiteral(KAVRILO_REAL_FIXTURES));
+    if (which == "samples") return ProfileFiles(QStringLiteral(KAVRILO_SAMPLES));
+    EXPECT_TRUE(m_dir.isValid());
+    kavrilo::samplegen::WriteSampleFiles(m_dir.path().toStdString(), kavrilo::samplegen::VariedFolder(24, 5));
+    return ProfileFiles(m_dir.path());
+  }
+  QTemporaryDir m_dir;
+};
+
+TEST_P(CliFiles, InfoAndRewriteTwice) {
+  const QStringList files = Files();
+  if (files.isEmpty()) GTEST_SKIP() << "no files for " << GetParam() << " (the real recordings live in ../shared)";
+  QTemporaryDir out;
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    const TRun info = Cli({QStringLiteral("info"), QStringLiteral("--json"), file});
+    ASSERT_EQ(info.status, 0) << info.err.toStdString();
+    const QJsonObject figures = QJsonDocument::fromJson(info.out).object();
+    EXPECT_GT(figures[QStringLiteral("sampleRate")].toInt(), 0);
+    EXPECT_TRUE(figures.contains(QStringLiteral("TurningPointIndex")));
+
+    const QString once = out.filePath(QStringLiteral("once.json"));
+    const TRun first = Cli({QStringLiteral("rewrite"), file, once});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const TRun second = Cli({QStringLiteral("rewrite"), once});
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(second.out, ReadAll(once)) << "the written text is a fixed point";
+    const QByteArray original = ReadAll(file);
+    EXPECT_EQ(KeyOrder(original), KeyOrder(second.out));
+    ASSERT_FALSE(QJsonDocument::fromJson(original).object().isEmpty());
+    ExpectSameContent(QJsonDocument::fromJson(original).object(),
+                      QJsonDocument::fromJson(second.out).object(), QStringLiteral("$"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CliFiles, ::testing::Values("real", "samples", "generated"));
+
+TEST(Cli, ErrorsAreOneLineAndStatusOne) {
+  QTemporaryDir dir;
+  const QString broken = dir.filePath(QStringLiteral("broken.json"));
+  const QString list = dir.filePath(QStringLiteral("list.json"));
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"sampleRate\": 2, \"beanTemperature\": [1, 2");
+    QFile g(list);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("[1 2 3]");
+  }
+  struct Case {
+    QStringList args;
+    int status;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("rewrite"), broken}, 1},
+      {{QStringLiteral("rewrite"), dir.filePath(QStringLiteral("absent.json"))}, 1},
+      {{QStringLiteral("info"), broken}, 1},
+      {{QStringLiteral("info"), list}, 1},
+      {{QStringLiteral("info"), dir.filePath(QStringLiteral("absent.json"))}, 1},
+      {{QStringLiteral("info")}, 2},
+      {{QStringLiteral("frobnicate")}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    const TRun run = Cli(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  }
+  const TRun rewritten = Cli({QStringLiteral("rewrite"), list});
+  EXPECT_EQ(rewritten.out, "[1,2,3]");
+  const TRun help = Cli({QStringLiteral("--help")});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.contains("rewrite") && help.out.contains("info"));
+}
+
+}  // namespace
