@@ -12,7 +12,7 @@ namespace kavrilo::json {
 
 void JsonArena::Grow(std::size_t atLeast) {
   std::size_t size = std::max(m_nextBlock, atLeast);
-  m_blocks.push_back(std::make_unique<std::byte[]>(size));
+  m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
   m_next = m_blocks.back().get();
   m_end = m_next + size;
   m_reserved += size;
@@ -37,13 +37,7 @@ void TqsJSONbase::SetChild(int, TqsJSONbase* value) { delete value; }
 
 // ---- scalars ----------------------------------------------------------------------------
 
-long double TqsJSONnumber::Number() const {
-  long double value = 0.0L;
-  std::memcpy(&value, m_raw, kBytes);
-  return value;
-}
 
-void TqsJSONnumber::SetNumber(long double value) { std::memcpy(m_raw, &value, kBytes); }
 
 void TqsJSONnumber::SetValue(const TqsVariant& value) {
   if (const auto* d = std::get_if<double>(&value)) {
@@ -101,7 +95,13 @@ JsonPtr TqsJSONobjectmethod::Clone() const {
 // ---- containers -------------------------------------------------------------------------
 
 TqsJSONcustomlist::~TqsJSONcustomlist() {
-  for (TqsJSONbase* child : m_items) delete child;
+  for (TqsJSONbase* child : m_items) {
+    // Parsed scalars other than text own nothing: their arena takes the memory back.
+    if (child->m_inArena && child->m_kind != jsString && child->m_kind != jsBase &&
+        child->m_kind < jsList)
+      continue;
+    delete child;
+  }
 }
 
 TqsJSONbase* TqsJSONcustomlist::GetChild(int index) const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <stdexcept>
@@ -52,6 +53,7 @@ enum TqsJSONkind : int {
 class TqsJSONbase {
  public:
   TqsJSONbase() = default;
+  explicit TqsJSONbase(std::uint8_t kind) : m_kind(kind) {}
   TqsJSONbase(const TqsJSONbase&) = delete;
   TqsJSONbase& operator=(const TqsJSONbase&) = delete;
   virtual ~TqsJSONbase() = default;
@@ -64,6 +66,8 @@ class TqsJSONbase {
   virtual int GetCount() const { return 0; }
   virtual TqsJSONbase* GetField(const TqsVariant&) { return this; }
   virtual int KindCode() const { return jsBase; }
+  // The kind code without a virtual call, for the hot loops of parsing and writing.
+  int Kind() const { return m_kind; }
   virtual const char* KindName() const { return "jsBase"; }
 
   // A deep copy, allocated on the heap.
@@ -79,6 +83,8 @@ class TqsJSONbase {
 
  protected:
   friend class JsonParser;
+  friend class TqsJSONcustomlist;
+  std::uint8_t m_kind = jsBase;
   bool m_inArena = false;
 };
 
@@ -86,8 +92,8 @@ using JsonPtr = std::unique_ptr<TqsJSONbase>;
 
 class TqsJSONnumber final : public TqsJSONbase {
  public:
-  TqsJSONnumber() { SetNumber(0.0L); }
-  explicit TqsJSONnumber(long double value) { SetNumber(value); }
+  TqsJSONnumber() : TqsJSONbase(jsNumber) { SetNumber(0.0L); }
+  explicit TqsJSONnumber(long double value) : TqsJSONbase(jsNumber) { SetNumber(value); }
 
   long double Number() const;
   void SetNumber(long double value);
@@ -105,10 +111,37 @@ class TqsJSONnumber final : public TqsJSONbase {
   unsigned char m_raw[kBytes];
 };
 
+#if defined(__x86_64__) && !defined(__clang_analyzer__)
+// Ten-byte loads and stores straight between the x87 unit and the unaligned field: a copy
+// through a temporary would stall on store forwarding for every number.
+struct TRaw10 {
+  unsigned char b[10];
+};
+static_assert(sizeof(long double) == 16);
+
+inline long double TqsJSONnumber::Number() const {
+  long double value;
+  asm("fldt %1" : "=t"(value) : "m"(*reinterpret_cast<const TRaw10*>(m_raw)));
+  return value;
+}
+
+inline void TqsJSONnumber::SetNumber(long double value) {
+  asm("fstpt %0" : "=m"(*reinterpret_cast<TRaw10*>(m_raw)) : "t"(value) : "st");
+}
+#else
+inline long double TqsJSONnumber::Number() const {
+  long double value = 0.0L;
+  std::memcpy(&value, m_raw, kBytes);
+  return value;
+}
+
+inline void TqsJSONnumber::SetNumber(long double value) { std::memcpy(m_raw, &value, kBytes); }
+#endif
+
 class TqsJSONstring final : public TqsJSONbase {
  public:
-  TqsJSONstring() = default;
-  explicit TqsJSONstring(std::u16string text) : m_text(std::move(text)) {}
+  TqsJSONstring() : TqsJSONbase(jsString) {}
+  explicit TqsJSONstring(std::u16string text) : TqsJSONbase(jsString), m_text(std::move(text)) {}
   // From UTF-8 text.
   explicit TqsJSONstring(std::string_view utf8);
 
@@ -128,8 +161,8 @@ class TqsJSONstring final : public TqsJSONbase {
 
 class TqsJSONboolean final : public TqsJSONbase {
  public:
-  TqsJSONboolean() = default;
-  explicit TqsJSONboolean(bool value) : m_value(value) {}
+  TqsJSONboolean() : TqsJSONbase(jsBoolean) {}
+  explicit TqsJSONboolean(bool value) : TqsJSONbase(jsBoolean), m_value(value) {}
   bool Value() const { return m_value; }
 
   TqsVariant GetValue() const override { return m_value; }
@@ -144,6 +177,7 @@ class TqsJSONboolean final : public TqsJSONbase {
 
 class TqsJSONnull final : public TqsJSONbase {
  public:
+  TqsJSONnull() : TqsJSONbase(jsNull) {}
   int KindCode() const override { return jsNull; }
   const char* KindName() const override { return "jsNull"; }
   JsonPtr Clone() const override { return std::make_unique<TqsJSONnull>(); }
@@ -170,6 +204,7 @@ class TqsJSONobjectmethod final : public TqsJSONbase {
 // Common base of lists and objects: an ordered sequence of owned children.
 class TqsJSONcustomlist : public TqsJSONbase {
  public:
+  explicit TqsJSONcustomlist(std::uint8_t kind) : TqsJSONbase(kind) {}
   ~TqsJSONcustomlist() override;
 
   TqsJSONbase* GetChild(int index) const override;
@@ -206,6 +241,7 @@ class TqsJSONcustomlist : public TqsJSONbase {
 
 class TqsJSONlist final : public TqsJSONcustomlist {
  public:
+  TqsJSONlist() : TqsJSONcustomlist(jsList) {}
   TqsJSONbase* GetField(const TqsVariant& key) override;
   int KindCode() const override { return jsList; }
   const char* KindName() const override { return "jsList"; }
@@ -246,7 +282,7 @@ class TqsBalTree {
 
 class TqsJSONobject final : public TqsJSONcustomlist {
  public:
-  explicit TqsJSONobject(bool indexed = true) : m_indexed(indexed) {}
+  explicit TqsJSONobject(bool indexed = true) : TqsJSONcustomlist(jsObject), m_indexed(indexed) {}
   static std::unique_ptr<TqsJSONobject> CreateObject(bool indexed = true) {
     return std::make_unique<TqsJSONobject>(indexed);
   }

@@ -2,7 +2,11 @@
 // program wrote: optional commas between list elements and pairs, a trailing comma, leading
 // zeros and a leading "+" in numbers, any byte below 33 as white space, and ignores text
 // after the first complete value.
+#include <algorithm>
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -80,6 +84,20 @@ class JsonParser {
 
  private:
   void SkipWhite() {
+    // Pretty-printed profiles indent every sample: skip sixteen bytes at a time.
+    if (m_p < m_end && static_cast<unsigned char>(*m_p) >= 33) return;
+#if defined(__SSE2__)
+    while (m_end - m_p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p));
+      const __m128i white = _mm_cmpeq_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8(32)), _mm_setzero_si128());
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(white));
+      if (mask != 0xFFFFu) {
+        m_p += __builtin_ctz(~mask);
+        return;
+      }
+      m_p += 16;
+    }
+#endif
     while (m_p < m_end && static_cast<unsigned char>(*m_p) < 33) ++m_p;
   }
 
@@ -99,8 +117,9 @@ class JsonParser {
 
   template <class T, class... Args>
   T* Make(Args&&... args) {
-    T* value = m_arena ? new (*m_arena) T(std::forward<Args>(args)...) : new T(std::forward<Args>(args)...);
-    value->m_inArena = m_arena != nullptr;
+    if (!m_arena) return new T(std::forward<Args>(args)...);
+    T* value = ::new (m_arena->Allocate(sizeof(T))) T(std::forward<Args>(args)...);
+    value->m_inArena = true;
     return value;
   }
 
@@ -155,28 +174,18 @@ class JsonParser {
       negative = *p == '-';
       ++p;
     }
-    if (p >= m_end || !IsDigit(static_cast<unsigned char>(*p))) return Fail(JsonError::BadNumber, start);
+    const char* digitsBegin = p;
     std::uint64_t mantissa = 0;
-    int significant = 0;
+    while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p == digitsBegin) return Fail(JsonError::BadNumber, start);
+    std::ptrdiff_t digits = p - digitsBegin;
     int exponent = 0;
-    bool dropped = false;  // significant digits beyond what the fast path holds
-    auto take = [&](unsigned digit, bool fraction) {
-      if (mantissa == 0 && digit == 0) {
-        if (fraction) --exponent;
-      } else if (significant < 19) {
-        mantissa = mantissa * 10 + digit;
-        ++significant;
-        if (fraction) --exponent;
-      } else {
-        if (!fraction) ++exponent;
-        dropped = true;
-      }
-    };
-    while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) take(static_cast<unsigned>(*p++ - '0'), false);
     if (p < m_end && *p == '.') {
-      ++p;
-      if (p >= m_end || !IsDigit(static_cast<unsigned char>(*p))) return Fail(JsonError::BadNumber, start);
-      while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) take(static_cast<unsigned>(*p++ - '0'), true);
+      const char* fraction = ++p;
+      while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+      if (p == fraction) return Fail(JsonError::BadNumber, start);
+      digits += p - fraction;
+      exponent = -static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 100000));
     }
     if (p < m_end && (*p == 'e' || *p == 'E')) {
       ++p;
@@ -196,21 +205,23 @@ class JsonParser {
     m_p = p;
 
     long double value;
-    if (mantissa == 0) {
-      value = 0.0L;
-    } else if (!dropped && exponent >= -kExactPow10 && exponent <= kExactPow10) {
-      // Both operands are exact, so the one rounding gives the correctly rounded result.
+    if (digits <= 19 && exponent >= -kExactPow10 && exponent <= kExactPow10) {
+      // At most 19 digits fit the 64-bit mantissa, and the power of ten is exact too, so
+      // the one rounding of the division gives the correctly rounded result.
       value = static_cast<long double>(mantissa);
-      value = exponent < 0 ? value / kPow10[-exponent] : value * kPow10[exponent];
+      if (exponent < 0)
+        value /= kPow10[-exponent];
+      else if (exponent > 0)
+        value *= kPow10[exponent];
+      if (negative) value = -value;
     } else {
-      const char* digits = start + (*start == '+' ? 1 : 0);
-      std::string text(digits, p);
-      errno = 0;
-      value = strtold_l(text.c_str(), nullptr, CLocale());
+      const char* text = start + (*start == '+' ? 1 : 0);
+      std::string copy(text, p);
+      value = strtold_l(copy.c_str(), nullptr, CLocale());
       if (value == HUGE_VALL || value == -HUGE_VALL) return Fail(JsonError::BadNumber, start);
-      return Make<TqsJSONnumber>(value);
     }
-    return Make<TqsJSONnumber>(negative ? -value : value);
+    if (value == 0.0L) value = 0.0L;  // no negative zero
+    return Make<TqsJSONnumber>(value);
   }
 
   static int HexDigit(unsigned char c) {
