@@ -95,6 +95,7 @@ JsonPtr TqsJSONobjectmethod::Clone() const {
 // ---- containers -------------------------------------------------------------------------
 
 TqsJSONcustomlist::~TqsJSONcustomlist() {
+  if (m_arenaScalarsOnly) return;
   for (TqsJSONbase* child : m_items) {
     // Parsed scalars other than text own nothing: their arena takes the memory back.
     if (child->m_inArena && child->m_kind != jsString && child->m_kind != jsBase &&
@@ -110,6 +111,7 @@ TqsJSONbase* TqsJSONcustomlist::GetChild(int index) const {
 }
 
 void TqsJSONcustomlist::SetChild(int index, TqsJSONbase* value) {
+  m_arenaScalarsOnly = false;
   if (index < 0 || index >= GetCount()) {
     delete value;
     return;
@@ -122,6 +124,7 @@ void TqsJSONcustomlist::SetChild(int index, TqsJSONbase* value) {
 }
 
 int TqsJSONcustomlist::AddItem(TqsJSONbase* value) {
+  m_arenaScalarsOnly = false;
   if (!value) return -1;
   m_items.push_back(value);
   return GetCount() - 1;
@@ -149,6 +152,7 @@ int TqsJSONcustomlist::IndexOfItem(const TqsJSONbase* value) const {
 }
 
 void TqsJSONcustomlist::InsertItem(int index, TqsJSONbase* value) {
+  m_arenaScalarsOnly = false;
   if (!value) return;
   index = std::clamp(index, 0, GetCount());
   m_items.insert(m_items.begin() + index, value);

@@ -237,6 +237,8 @@ class TqsJSONcustomlist : public TqsJSONbase {
   std::vector<TqsJSONbase*> m_items;
   // Set on the top container of a parsed tree: the memory of every parsed value below it.
   JsonArenaPtr m_arena;
+  // Every child is a parsed number: nothing to destroy one by one. Any change clears it.
+  bool m_arenaScalarsOnly = false;
 };
 
 class TqsJSONlist final : public TqsJSONcustomlist {

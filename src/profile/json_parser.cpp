@@ -166,6 +166,23 @@ class JsonParser {
     return Fail(JsonError::UnexpectedByte, m_p);
   }
 
+  // Accumulates the digits at p into mantissa (wrapping beyond 19 digits, which the caller
+  // counts) and returns the end of the digits.
+  const char* Digits(const char* p, std::uint64_t& mantissa) const {
+    std::uint64_t m = mantissa;
+    if (m_end - p > 32) {
+      // Far from the end: numbers of profiles are short, so the end check can wait.
+      const char* limit = p + 32;
+      while (p < limit && IsDigit(static_cast<unsigned char>(*p))) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+      if (p == limit)
+        while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+    } else {
+      while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+    }
+    mantissa = m;
+    return p;
+  }
+
   TqsJSONbase* ParseNumber() {
     const char* start = m_p;
     const char* p = m_p;
@@ -176,13 +193,13 @@ class JsonParser {
     }
     const char* digitsBegin = p;
     std::uint64_t mantissa = 0;
-    while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    p = Digits(p, mantissa);
     if (p == digitsBegin) return Fail(JsonError::BadNumber, start);
     std::ptrdiff_t digits = p - digitsBegin;
     int exponent = 0;
     if (p < m_end && *p == '.') {
       const char* fraction = ++p;
-      while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+      p = Digits(p, mantissa);
       if (p == fraction) return Fail(JsonError::BadNumber, start);
       digits += p - fraction;
       exponent = -static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 100000));
@@ -302,12 +319,15 @@ class JsonParser {
     if (depth > kMaxJsonDepth) return Fail(JsonError::TooDeep, start);
     ++m_p;
     const std::size_t base = m_stack.size();
+    bool trivial = m_arena != nullptr;
     for (;;) {
       SkipWhite();
       if (m_p >= m_end) return Unwind(base, JsonError::UnterminatedList, start);
       if (*m_p == ']') break;
-      TqsJSONbase* value = ParseValue(depth);
+      const unsigned char c = static_cast<unsigned char>(*m_p);
+      TqsJSONbase* value = (IsDigit(c) || c == '-') ? ParseNumber() : ParseValue(depth);
       if (!value) return Unwind(base, JsonError::UnterminatedList, start);
+      trivial = trivial && value->m_kind == jsNumber;
       m_stack.push_back(value);
       SkipWhite();
       if (m_p < m_end && *m_p == ',') ++m_p;
@@ -315,6 +335,7 @@ class JsonParser {
     ++m_p;
     TqsJSONlist* list = depth == 1 ? MakeTop<TqsJSONlist>() : Make<TqsJSONlist>();
     list->m_items.assign(m_stack.begin() + static_cast<std::ptrdiff_t>(base), m_stack.end());
+    list->m_arenaScalarsOnly = trivial;
     m_stack.resize(base);
     return list;
   }

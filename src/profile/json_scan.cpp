@@ -1,0 +1,321 @@
+// The scan follows the parser's grammar step by step: optional commas after values, a
+// trailing comma, "+" and leading zeros in numbers, any byte below 33 as white space, a
+// skipped byte-order mark, the depth bound, four hex digits after \u, and text after the
+// first complete value ignored. Numbers are checked, not converted: only one whose decimal
+// magnitude reaches the end of the extended range needs the conversion to tell whether it
+// overflows.
+#include "profile/json_scan.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kavrilo::json {
+
+namespace {
+
+inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
+
+inline bool IsHex(unsigned char c) {
+  return IsDigit(c) || static_cast<unsigned>((c | 0x20) - 'a') < 6u;
+}
+
+inline const char* SkipWhite(const char* p, const char* end) {
+  if (p < end && static_cast<unsigned char>(*p) >= 33) return p;
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(32);
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // A byte is white when min(byte, 32) is the byte itself (unsigned).
+    const __m128i white = _mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes);
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFFu;
+    if (other != 0) return p + __builtin_ctz(other);
+    p += 16;
+  }
+#endif
+  while (p < end && static_cast<unsigned char>(*p) < 33) ++p;
+  return p;
+}
+
+// The first quote or backslash at or after p, or end.
+inline const char* FindQuoteOrBackslash(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '"' && *p != '\\') ++p;
+  return p;
+}
+
+inline const char* SkipDigits(const char* p, const char* end) {
+  // Eight bytes at a time: a byte is a digit when its high nibble is 3 and adding 6 keeps it
+  // so. A carry out of a non-digit only disturbs bytes after it.
+  while (end - p >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    const std::uint64_t high = 0xF0F0F0F0F0F0F0F0ull;
+    const std::uint64_t threes = 0x3030303030303030ull;
+    const std::uint64_t other =
+        ((x & high) ^ threes) | (((x + 0x0606060606060606ull) & high) ^ threes);
+    if (other != 0) return p + (__builtin_ctzll(other) >> 3);
+    p += 8;
+  }
+  while (p < end && IsDigit(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+// Past the closing quote of the string at p, or null when the parser would refuse it.
+// escaped is set when the string holds a backslash.
+inline const char* ScanString(const char* p, const char* end, bool& escaped) {
+  ++p;
+  for (;;) {
+    p = FindQuoteOrBackslash(p, end);
+    if (p >= end) return nullptr;
+    if (*p == '"') return p + 1;
+    escaped = true;
+    // The parser steps over two bytes and then needs a closing quote.
+    if (end - p <= 2) return nullptr;
+    if (p[1] == 'u') {
+      for (int k = 2; k < 6; ++k)
+        if (p + k >= end || !IsHex(static_cast<unsigned char>(p[k]))) return nullptr;
+      p += 6;
+    } else {
+      p += 2;
+    }
+  }
+}
+
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+// The parser converts to long double and refuses a number that overflows. A value below
+// 10^4932 is within range (the largest is about 1.19e4932); one of 10^4933 or more is not.
+constexpr long long kSafeMagnitude = 4932;
+
+// Past the number at p, or null when the parser would refuse it.
+inline const char* ScanNumber(const char* p, const char* end) {
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
+  const char* intBegin = p;
+  p = SkipDigits(p, end);
+  const char* intEnd = p;
+  const char* fracBegin = p;
+  const char* fracEnd = p;
+  if (p < end && *p == '.') {
+    ++p;
+    if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
+    fracBegin = p;
+    p = SkipDigits(p, end);
+    fracEnd = p;
+  }
+  long long exponent = 0;
+  bool hasExponent = false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+      negative = *p == '-';
+      ++p;
+    }
+    if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
+    while (p < end && IsDigit(static_cast<unsigned char>(*p))) {
+      if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+      ++p;
+    }
+    if (negative) exponent = -exponent;
+    hasExponent = true;
+  }
+  if (!hasExponent && intEnd - intBegin <= kSafeMagnitude) return p;
+
+  // The value lies in [10^(magnitude-1), 10^magnitude).
+  long long magnitude;
+  const char* lead = intBegin;
+  while (lead < intEnd && *lead == '0') ++lead;
+  if (lead < intEnd) {
+    magnitude = (intEnd - lead) + exponent;
+  } else {
+    const char* first = fracBegin;
+    while (first < fracEnd && *first == '0') ++first;
+    if (first == fracEnd) return p;  // zero, whatever the exponent
+    magnitude = -(first - fracBegin) + exponent;
+  }
+  if (magnitude <= kSafeMagnitude) return p;
+  if (magnitude - 1 > kSafeMagnitude) return nullptr;
+  const std::string text(start + (*start == '+' ? 1 : 0), p);
+  const long double value = strtold_l(text.c_str(), nullptr, CLocale());
+  return value == HUGE_VALL || value == -HUGE_VALL ? nullptr : p;
+}
+
+inline bool Matches(const char* p, const char* end, const char* word, std::size_t n) {
+  return static_cast<std::size_t>(end - p) >= n && std::memcmp(p, word, n) == 0;
+}
+
+// The wanted field that a key names and that has not been met yet, or null.
+JsonScanField* WantedField(const char* key, const char* keyEnd, bool escaped,
+                           std::span<JsonScanField> fields) {
+  std::string decoded;
+  std::string_view name(key + 1, static_cast<std::size_t>(keyEnd - key - 2));
+  if (escaped) {
+    // Rare enough to decode the way the parser does.
+    JsonPtr value = ParseJsonText(std::string_view(key, static_cast<std::size_t>(keyEnd - key)));
+    if (!value || value->KindCode() != jsString) return nullptr;
+    decoded = static_cast<const TqsJSONstring*>(value.get())->Utf8();
+    name = decoded;
+  }
+  for (JsonScanField& field : fields)
+    if (field.kind == jsBase && field.name == name) return &field;
+  return nullptr;
+}
+
+}  // namespace
+
+JsonScanResult ScanJsonText(std::string_view text, std::span<JsonScanField> fields) {
+  for (JsonScanField& field : fields) {
+    field.kind = jsBase;
+    field.text = {};
+    field.count = 0;
+  }
+  JsonScanResult result;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (p == end) return result;
+  if (end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xEF &&
+      static_cast<unsigned char>(p[1]) == 0xBB && static_cast<unsigned char>(p[2]) == 0xBF) {
+    p += 3;
+    if (p == end) return result;
+  }
+
+  // isObject[d] tells what the container at depth d is; the top value has depth 1.
+  bool isObject[kMaxJsonDepth + 1];
+  int depth = 0;
+  JsonScanField* target = nullptr;  // top-level field whose value comes next
+  JsonScanField* open = nullptr;    // top-level field whose list or object is being scanned
+  const char* openBegin = nullptr;
+  TqsJSONkind kind = jsBase;
+  const char* valueBegin = nullptr;
+  bool escaped = false;
+
+value:
+  p = SkipWhite(p, end);
+  if (p >= end) return result;
+  if (depth == 2 && open) ++open->count;
+  valueBegin = p;
+  switch (*p) {
+    case '{':
+    case '[':
+      if (depth + 1 > kMaxJsonDepth) return result;
+      ++depth;
+      isObject[depth] = *p == '{';
+      ++p;
+      if (depth == 1) result.kind = isObject[1] ? jsObject : jsList;
+      if (depth == 2 && target) {
+        open = target;
+        openBegin = valueBegin;
+        target = nullptr;
+      }
+      if (isObject[depth]) goto member;
+      goto element;
+    case '"':
+      p = ScanString(p, end, escaped);
+      if (!p) return result;
+      kind = jsString;
+      break;
+    case 't':
+      if (!Matches(p, end, "true", 4)) return result;
+      p += 4;
+      kind = jsBoolean;
+      break;
+    case 'f':
+      if (!Matches(p, end, "false", 5)) return result;
+      p += 5;
+      kind = jsBoolean;
+      break;
+    case 'n':
+      if (!Matches(p, end, "null", 4)) return result;
+      p += 4;
+      kind = jsNull;
+      break;
+    default:
+      if (*p != '-' && *p != '+' && !IsDigit(static_cast<unsigned char>(*p))) return result;
+      p = ScanNumber(p, end);
+      if (!p) return result;
+      kind = jsNumber;
+      break;
+  }
+  if (depth == 0) {
+    result.valid = true;
+    result.kind = kind;
+    return result;
+  }
+  if (depth == 1 && target) {
+    target->kind = kind;
+    target->text = std::string_view(valueBegin, static_cast<std::size_t>(p - valueBegin));
+    target = nullptr;
+  }
+
+next:
+  p = SkipWhite(p, end);
+  if (p < end && *p == ',') ++p;
+  if (isObject[depth]) goto member;
+
+element:
+  p = SkipWhite(p, end);
+  if (p >= end) return result;
+  if (*p == ']') {
+    ++p;
+    goto close;
+  }
+  goto value;
+
+member:
+  p = SkipWhite(p, end);
+  if (p >= end) return result;
+  if (*p == '}') {
+    ++p;
+    goto close;
+  }
+  if (*p != '"') return result;
+  {
+    const char* key = p;
+    escaped = false;
+    p = ScanString(p, end, escaped);
+    if (!p) return result;
+    if (depth == 1 && !fields.empty()) target = WantedField(key, p, escaped, fields);
+  }
+  p = SkipWhite(p, end);
+  if (p >= end || *p != ':') return result;
+  ++p;
+  goto value;
+
+close:
+  if (depth == 2 && open) {
+    open->kind = isObject[2] ? jsObject : jsList;
+    open->text = std::string_view(openBegin, static_cast<std::size_t>(p - openBegin));
+    open = nullptr;
+  }
+  --depth;
+  if (depth == 0) {
+    result.valid = true;
+    return result;
+  }
+  goto next;
+}
+
+}  // namespace kavrilo::json
