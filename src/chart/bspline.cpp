@@ -66,8 +66,7 @@ void BuildBSplineVertices(std::span<const SplinePoint> points, bool interpolated
   std::copy(points.begin(), points.end(), vertices.begin() + 1);
   if (interpolated && n >= 3 && n <= TBSpline::kMaxInterpolated) SolveInterpolation(vertices, n);
   vertices[0] = {2 * vertices[1].x - vertices[2].x, 2 * vertices[1].y - vertices[2].y};
-  vertices[n + 1] = {2 * vertices[n].x - vertices[n - 1].x,
-                     2 * vertices[n].y - vertices[n - 1].y};
+  vertices[n + 1] = {2 * vertices[n].x - vertices[n - 1].x, 2 * vertices[n].y - vertices[n - 1].y};
 }
 
 SplinePoint EvaluateBSpline(std::span<const SplinePoint> vertices, double t) {
@@ -80,8 +79,8 @@ SplinePoint EvaluateBSpline(std::span<const SplinePoint> vertices, double t) {
   for (int j = j0; j <= j0 + 3 && j <= n + 1; ++j) {
     const double d = std::fabs(j - static_cast<double>(s));
     if (d >= 2.0) continue;
-    const double weight = d < 1.0 ? 2.0 / 3.0 - d * d + d * d * d / 2.0
-                                  : (2.0 - d) * (2.0 - d) * (2.0 - d) / 6.0;
+    const double weight =
+        d < 1.0 ? 2.0 / 3.0 - d * d + d * d * d / 2.0 : (2.0 - d) * (2.0 - d) * (2.0 - d) / 6.0;
     x += weight * vertices[j].x;
     y += weight * vertices[j].y;
   }

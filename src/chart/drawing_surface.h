@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QSize>
 #include <QStringView>
-
 #include <span>
 
 namespace kavrilo::chart {
@@ -42,14 +41,14 @@ class DrawingSurface {
   // Text is drawn on this colour; an invalid colour leaves the background showing.
   virtual void SetTextBackground(QColor color) = 0;
 
-  virtual void FillRect(const QRect& rect) = 0;                  // brush only
-  virtual void FrameRect(const QRect& rect, QColor color) = 0;   // one pixel, no pen change
-  virtual void Rectangle(const QRect& rect) = 0;                 // pen and brush
-  virtual void Ellipse(const QRect& rect) = 0;                   // pen and brush
+  virtual void FillRect(const QRect& rect) = 0;                 // brush only
+  virtual void FrameRect(const QRect& rect, QColor color) = 0;  // one pixel, no pen change
+  virtual void Rectangle(const QRect& rect) = 0;                // pen and brush
+  virtual void Ellipse(const QRect& rect) = 0;                  // pen and brush
   virtual void Line(QPoint from, QPoint to) = 0;
   virtual void Polyline(std::span<const QPoint> points) = 0;
-  virtual void Polygon(std::span<const QPoint> points) = 0;      // pen and brush
-  virtual void FocusRect(const QRect& rect) = 0;                 // dotted, whatever the pen
+  virtual void Polygon(std::span<const QPoint> points) = 0;  // pen and brush
+  virtual void FocusRect(const QRect& rect) = 0;             // dotted, whatever the pen
 
   virtual QSize TextExtent(QStringView text) = 0;
   // Height of text word-wrapped to the width.

@@ -1,7 +1,6 @@
 #include "chart/label_format.h"
 
 #include <QLocale>
-
 #include <cmath>
 
 #include "chart/interval.h"

@@ -3,8 +3,17 @@
 namespace kavrilo::chart {
 
 RecordingSurface::Op& RecordingSurface::Add(OpKind kind) {
-  m_ops.push_back({kind, m_penColor, m_penWidth, m_penStyle, m_brush, {}, {}, {}, m_font,
-                   m_textColor, m_textBackground});
+  m_ops.push_back({kind,
+                   m_penColor,
+                   m_penWidth,
+                   m_penStyle,
+                   m_brush,
+                   {},
+                   {},
+                   {},
+                   m_font,
+                   m_textColor,
+                   m_textBackground});
   return m_ops.back();
 }
 
@@ -14,16 +23,22 @@ void RecordingSurface::SetPen(QColor color, int width, PenStyle style) {
   m_penStyle = style;
 }
 
-void RecordingSurface::SetBrush(const Brush& brush) { m_brush = brush; }
+void RecordingSurface::SetBrush(const Brush& brush) {
+  m_brush = brush;
+}
 
 void RecordingSurface::SetFont(const QFont& font, QColor color) {
   m_font = font;
   m_textColor = color;
 }
 
-void RecordingSurface::SetTextBackground(QColor color) { m_textBackground = color; }
+void RecordingSurface::SetTextBackground(QColor color) {
+  m_textBackground = color;
+}
 
-void RecordingSurface::FillRect(const QRect& rect) { Add(OpKind::FillRect).rect = rect; }
+void RecordingSurface::FillRect(const QRect& rect) {
+  Add(OpKind::FillRect).rect = rect;
+}
 
 void RecordingSurface::FrameRect(const QRect& rect, QColor color) {
   Op& op = Add(OpKind::FrameRect);
@@ -33,11 +48,17 @@ void RecordingSurface::FrameRect(const QRect& rect, QColor color) {
   op.penStyle = PenStyle::Solid;
 }
 
-void RecordingSurface::Rectangle(const QRect& rect) { Add(OpKind::Rectangle).rect = rect; }
+void RecordingSurface::Rectangle(const QRect& rect) {
+  Add(OpKind::Rectangle).rect = rect;
+}
 
-void RecordingSurface::Ellipse(const QRect& rect) { Add(OpKind::Ellipse).rect = rect; }
+void RecordingSurface::Ellipse(const QRect& rect) {
+  Add(OpKind::Ellipse).rect = rect;
+}
 
-void RecordingSurface::Line(QPoint from, QPoint to) { Add(OpKind::Line).points = {from, to}; }
+void RecordingSurface::Line(QPoint from, QPoint to) {
+  Add(OpKind::Line).points = {from, to};
+}
 
 void RecordingSurface::Polyline(std::span<const QPoint> points) {
   Add(OpKind::Polyline).points.assign(points.begin(), points.end());
@@ -47,9 +68,13 @@ void RecordingSurface::Polygon(std::span<const QPoint> points) {
   Add(OpKind::Polygon).points.assign(points.begin(), points.end());
 }
 
-void RecordingSurface::FocusRect(const QRect& rect) { Add(OpKind::FocusRect).rect = rect; }
+void RecordingSurface::FocusRect(const QRect& rect) {
+  Add(OpKind::FocusRect).rect = rect;
+}
 
-QSize RecordingSurface::TextExtent(QStringView text) { return m_metrics.Extent(m_font, text); }
+QSize RecordingSurface::TextExtent(QStringView text) {
+  return m_metrics.Extent(m_font, text);
+}
 
 int RecordingSurface::WrappedTextHeight(QStringView text, int width) {
   return m_metrics.WrappedHeight(m_font, text, width);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-
 #include <vector>
 
 #include "chart/drawing_surface.h"
@@ -14,8 +13,17 @@ namespace kavrilo::chart {
 class RecordingSurface : public DrawingSurface {
  public:
   enum class OpKind {
-    FillRect, FrameRect, Rectangle, Ellipse, Line, Polyline, Polygon, FocusRect,
-    Text, TextUp, WrappedText
+    FillRect,
+    FrameRect,
+    Rectangle,
+    Ellipse,
+    Line,
+    Polyline,
+    Polygon,
+    FocusRect,
+    Text,
+    TextUp,
+    WrappedText
   };
 
   struct Op {
@@ -24,8 +32,8 @@ class RecordingSurface : public DrawingSurface {
     int penWidth;
     PenStyle penStyle;
     Brush brush;
-    QRect rect;                 // shapes, FrameRect (its colour in penColor) and text cells
-    std::vector<QPoint> points; // lines, polylines, polygons
+    QRect rect;                  // shapes, FrameRect (its colour in penColor) and text cells
+    std::vector<QPoint> points;  // lines, polylines, polygons
     QString text;
     QFont font;
     QColor textColor;

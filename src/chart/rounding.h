@@ -16,8 +16,12 @@ inline int ClampToInt(double value) {
   return static_cast<int>(value);
 }
 
-inline int RoundToInt(double value) { return ClampToInt(std::nearbyint(value)); }
+inline int RoundToInt(double value) {
+  return ClampToInt(std::nearbyint(value));
+}
 
-inline int TruncToInt(double value) { return ClampToInt(std::trunc(value)); }
+inline int TruncToInt(double value) {
+  return ClampToInt(std::trunc(value));
+}
 
 }  // namespace kavrilo::chart

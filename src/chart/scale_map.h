@@ -16,9 +16,7 @@ struct ScaleMap {
   int ToPixel(double value) const {
     return origin + direction * RoundToInt((value - start) * pixelsPerUnit);
   }
-  double ToValue(int pixel) const {
-    return direction * (pixel - origin) / pixelsPerUnit + start;
-  }
+  double ToValue(int pixel) const { return direction * (pixel - origin) / pixelsPerUnit + start; }
 };
 
 }  // namespace kavrilo::chart

@@ -2,7 +2,6 @@
 
 #include <QRect>
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +10,8 @@ namespace kavrilo::chart {
 QFont TextMetrics::PixelFont(const QFont& font) {
   if (font.pointSizeF() <= 0) return font;  // already in pixels
   QFont pixelFont(font);
-  pixelFont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0))));
+  pixelFont.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0))));
   return pixelFont;
 }
 
@@ -29,7 +29,9 @@ QSize TextMetrics::Extent(const QFont& font, QStringView text) {
   return {metrics.horizontalAdvance(text.toString()), metrics.height()};
 }
 
-int TextMetrics::Height(const QFont& font) { return MetricsFor(font).height(); }
+int TextMetrics::Height(const QFont& font) {
+  return MetricsFor(font).height();
+}
 
 int TextMetrics::WrappedHeight(const QFont& font, QStringView text, int width) {
   const QFontMetrics& metrics = MetricsFor(font);

@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QSize>
 #include <QStringView>
-
 #include <vector>
 
 namespace kavrilo::chart {

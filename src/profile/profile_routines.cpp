@@ -233,7 +233,8 @@ QString ProfileCaption(const TqsJSONobject& doc, const QString& weightUnitText,
   QString name = ReadText(doc, key::roastName);
   if (name.isEmpty()) name = ReadText(doc, key::beanName);
   return name + u' ' + QString::number(ReadInt(doc, key::weightGreen)) + weightUnitText +
-         QStringLiteral("  ") + ProfileDateTimeText(ReadProfileDateTime(doc), locale);
+         QStringLiteral("  ") + ProfileDateTimeText(ReadProfileDateTime(doc), locale) +
+         QStringLiteral(" [") + QString::number(ReadInt(doc, key::roastNumber)) + u']';
 }
 
 // ---- series statistics --------------------------------------------------------------------

@@ -70,7 +70,8 @@ QString WeightOrDash(int weight, const QString& weightUnitText);
 QString PercentOrDash(double x, const QLocale& locale = QLocale());
 QString DecimalOrDash(double x, const QLocale& locale = QLocale());
 
-// The roast's title: name (or bean name), green weight with unit, date and time.
+// The roast's title: name (or bean name), green weight with unit, date and time, and the
+// running number in brackets.
 QString ProfileCaption(const TqsJSONobject& doc, const QString& weightUnitText,
                        const QLocale& locale = QLocale());
 

@@ -13,9 +13,10 @@ TEST(LabelFormat, DecimalsDropTrailingZeros) {
     int decimals;
     const char* dotText;
     const char* commaText;
-  } cases[] = {{75, 2, "75", "75"},          {2.5, 2, "2.5", "2,5"},     {1.005e3, 2, "1005", "1005"},
-               {0.125, 1, "0.1", "0,1"},      {-0.001, 2, "0", "0"},      {-12.34, 2, "-12.34", "-12,34"},
-               {3.999, 2, "4", "4"},          {1e6, 1, "1000000", "1000000"}};
+  } cases[] = {{75, 2, "75", "75"},          {2.5, 2, "2.5", "2,5"},
+               {1.005e3, 2, "1005", "1005"}, {0.125, 1, "0.1", "0,1"},
+               {-0.001, 2, "0", "0"},        {-12.34, 2, "-12.34", "-12,34"},
+               {3.999, 2, "4", "4"},         {1e6, 1, "1000000", "1000000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(FormatDecimals(c.value, c.decimals, dot), QString::fromUtf8(c.dotText));

@@ -1,8 +1,8 @@
 // Test entry point for chart tests: fonts and images need a QGuiApplication. Test discovery
 // runs the binary without the test environment, so offscreen is the default here too.
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

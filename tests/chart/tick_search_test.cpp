@@ -39,13 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Negative data: the start is the multiple of the step at or below the minimum.
         TickCase{"Negative", 6, -3, -17, -18, 3},
         // Fewer than three labels still divide the range into two steps.
-        TickCase{"TwoLabels", 2, 100, 0, 0, 50},
-        TickCase{"NonFinite", 5, INFINITY, 0, 0, 1}),
+        TickCase{"TwoLabels", 2, 100, 0, 0, 50}, TickCase{"NonFinite", 5, INFINITY, 0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TickSearch, CoversEveryRange) {
-  const double ranges[][2] = {{0.1, 0.3},   {-0.004, 0.0071}, {1e-7, 3e-7},   {12345, 98765},
-                              {-1e9, 1e9},  {199.5, 200.5},   {-1.7e308, 1.7e308}, {0, 1e-300}};
+  const double ranges[][2] = {{0.1, 0.3},  {-0.004, 0.0071}, {1e-7, 3e-7},        {12345, 98765},
+                              {-1e9, 1e9}, {199.5, 200.5},   {-1.7e308, 1.7e308}, {0, 1e-300}};
   for (const auto& r : ranges) {
     for (int n : {1, 2, 5, 11, 26}) {
       SCOPED_TRACE(testing::Message() << "min " << r[0] << " max " << r[1] << " n " << n);

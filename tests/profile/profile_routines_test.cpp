@@ -196,11 +196,12 @@ TEST(ProfileStatistics, RateOfRiseFigures) {
 
 TEST(ProfileCaptionText, NameWeightDate) {
   const QLocale c(QLocale::C);
-  auto named = Doc("{\"roastName\":\"Kenya\",\"weightGreen\":\"835\",\"dateTime\":\"2020-09-20T17:22:00\"}");
+  auto named = Doc("{\"roastName\":\"Kenya\",\"weightGreen\":\"835\",\"dateTime\":\"2020-09-20T17:22:00\",\"roastNumber\":28}");
   EXPECT_EQ(ProfileCaption(*named, "g", c),
-            "Kenya 835g  " + c.toString(QDate(2020, 9, 20), QLocale::ShortFormat) + " 17:22");
+            "Kenya 835g  " + c.toString(QDate(2020, 9, 20), QLocale::ShortFormat) + " 17:22 [28]");
   auto bean = Doc("{\"roastName\":\"\",\"beanName\":\"Yirga\",\"weightGreen\":250,\"dateTime\":\"2020-09-20T17:22\"}");
   EXPECT_TRUE(ProfileCaption(*bean, "oz", c).startsWith("Yirga 250oz  "));
+  EXPECT_TRUE(ProfileCaption(*bean, "oz", c).endsWith(" [0]"));
 }
 
 }  // namespace

@@ -1,0 +1,458 @@
+#include "chart/chart_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "chart/nice_chart.h"
+#include "chart/rounding.h"
+#include "chart/text_metrics.h"
+#include "chart/tick_search.h"
+
+namespace kavrilo::chart {
+
+namespace {
+
+// Label counts follow the plot size or the data (minutes axes); hostile data must not turn
+// them into millions of labels.
+constexpr int kMaxLabels = 2000;
+constexpr int kHitPixels = 4;
+constexpr int kBandHeight = 19;
+constexpr int kPhaseBarPitch = 38;
+
+int LimitLabels(int n) {
+  return std::min(n, kMaxLabels);
+}
+
+int LabelCountFromData(double max) {
+  return LimitLabels(TruncToInt(std::clamp(max / 60.0, -1e6, 1e6)) + 2);
+}
+
+QStringList SplitLines(const QString& text) {
+  QString normalised = text;
+  normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  normalised.replace(u'\r', u'\n');
+  return normalised.split(u'\n');
+}
+
+class Layouter {
+ public:
+  Layouter(TNiceChart& chart, TextMetrics& metrics)
+      : m_chart(chart), m_out(chart.MutableLayout()), m_metrics(metrics) {}
+
+  void Run(int width, int height);
+
+ private:
+  void Title();
+  void YAxisAuto(const ChartRanges& ranges);
+  void YAxisFixed();
+  void YLabelPixels();
+  void Legend();
+  void XAxis(const ChartRanges& ranges);
+  void XAxisOnePerValue();
+  void TextBox();
+  void PointPixels();
+  void SetAllTolerances(bool x, double tolerance);
+  int AxisTextHeight() { return m_metrics.Height(m_chart.AxisFont()); }
+
+  TNiceChart& m_chart;
+  ChartLayout& m_out;
+  TextMetrics& m_metrics;
+  bool m_titleShown = false;
+};
+
+void Layouter::Run(int width, int height) {
+  ChartLayout& o = m_out;
+  o.xLabels.clear();
+  o.yLabels.clear();
+  o.width = width;
+  o.height = height;
+  o.plot = {0, 0, width, height};
+  o.title = o.legend = o.textBox = {};
+  o.xMap = {0.0, 1.0, 0, 1};
+  o.yMap = {0.0, 1.0, 0, -1};
+  o.noData = false;
+  o.barSlotWidth = 0;
+  o.markerSize = std::max(1, RoundToInt(width * 0.004));
+  o.plot = o.plot.Inflated(-20);
+
+  // Series slots: palette colours skip the bands and phase bars listed before a series.
+  const int count = m_chart.SeriesCount();
+  o.series.resize(count);
+  int bands = 0, phases = 0, bars = 0;
+  for (int i = 0; i < count; ++i) {
+    SeriesSlot& slot = o.series[i];
+    slot = {};
+    slot.colorIndex = (i - bands - phases) % 14;
+    switch (m_chart.Series(i).Kind()) {
+      case skBand:
+        slot.bandIndex = ++bands;
+        break;
+      case skPhaseBar:
+        slot.phaseIndex = phases++;
+        break;
+      case skBar:
+        slot.barIndex = bars++;
+        break;
+      default:
+        break;
+    }
+  }
+  o.barSeriesCount = bars;
+  if (bars > 0) m_chart.LatchAxisXOnePerValue();
+
+  Title();
+  const int h = AxisTextHeight();
+  o.plot.bottom -= 2 * h + 14;
+
+  const ChartRanges ranges = m_chart.AxisRanges();
+  o.noData = !ranges.HasData();
+  if (m_chart.FixedYAxis() > 0) {
+    YAxisFixed();
+  } else {
+    YAxisAuto(ranges);
+  }
+
+  int widest = 0;
+  for (const TAxisLabel& label : o.yLabels) {
+    widest = std::max(widest, m_metrics.Extent(m_chart.AxisFont(), label.text).width());
+  }
+  o.plot.left += h + 10 + widest + 4;
+  if (m_titleShown) {
+    o.title.left = o.plot.left;
+    o.title.right = o.plot.right;
+  }
+  YLabelPixels();
+  Legend();
+  XAxis(ranges);
+  TextBox();
+  PointPixels();
+}
+
+void Layouter::Title() {
+  ChartLayout& o = m_out;
+  m_titleShown = m_chart.ShowTitle() && !m_chart.Title().isEmpty();
+  if (!m_titleShown) return;
+  o.title = {o.plot.left, o.plot.top, o.plot.right,
+             o.plot.top + m_metrics.Height(m_chart.TitleFont())};
+  o.title.bottom =
+      o.title.top + m_metrics.WrappedHeight(m_chart.TitleFont(), m_chart.Title(), o.title.Width());
+  o.plot.top = o.title.bottom + 10;
+}
+
+void Layouter::SetAllTolerances(bool x, double tolerance) {
+  for (int i = 0; i < m_chart.SeriesCount(); ++i) {
+    TNiceSeries& series = m_chart.Series(i);
+    x ? series.SetXTolerance(tolerance) : series.SetYTolerance(tolerance);
+  }
+}
+
+void Layouter::YAxisAuto(const ChartRanges& ranges) {
+  ChartLayout& o = m_out;
+  if (o.noData) return;
+  const int plotHeight = o.plot.Height();
+  const int n =
+      m_chart.AxisYMinutes() ? LabelCountFromData(ranges.y.max) : LimitLabels(plotHeight / 50 + 1);
+  const TickDivision ticks = CalcTicks(n, ranges.y.max, ranges.y.min);
+  const double ppu = plotHeight / (std::max(n - 1, 1) * ticks.step);
+  SetAllTolerances(false, kHitPixels / ppu);
+  for (int i = 0; i < n; ++i) {
+    const double value = ticks.ValueAt(i);
+    o.yLabels.push_back(
+        {value, 0, RoundToInt(i * ticks.step * ppu),
+         FormatAxisLabel(value / m_chart.AxisYScale(), m_chart.AxisYMinutes(), m_chart.Locale())});
+  }
+  o.yMap.start = ticks.start;
+  o.yMap.pixelsPerUnit = ppu;
+}
+
+void Layouter::YAxisFixed() {
+  ChartLayout& o = m_out;
+  if (m_chart.SeriesCount() == 0) return;
+  const int plotHeight = o.plot.Height();
+  const int n = plotHeight < 200 ? 6 : plotHeight < 800 ? 11 : 26;
+  const double step = static_cast<double>(m_chart.FixedYAxis()) / (n - 1);
+  const double ppu = plotHeight / ((n - 1) * step);
+  SetAllTolerances(false, kHitPixels / ppu);
+  for (int i = 0; i < n; ++i) {
+    const double value = i * step;
+    o.yLabels.push_back({value, 0, RoundToInt(i * step * ppu),
+                         FormatAxisLabel(value / m_chart.AxisYScale(), false, m_chart.Locale())});
+  }
+  o.yMap.start = 0.0;
+  o.yMap.pixelsPerUnit = ppu;
+}
+
+void Layouter::YLabelPixels() {
+  ChartLayout& o = m_out;
+  o.zeroRow = o.plot.bottom;
+  bool zeroFound = false;
+  for (TAxisLabel& label : o.yLabels) {
+    label.px = o.plot.left;
+    label.py = o.plot.bottom - label.py;  // py held the offset from the bottom until now
+    if (!zeroFound && label.value == 0.0) {
+      o.zeroRow = label.py;
+      zeroFound = true;
+    }
+  }
+  o.yMap.origin = o.plot.bottom - 1;
+}
+
+void Layouter::Legend() {
+  ChartLayout& o = m_out;
+  const int count = m_chart.SeriesCount();
+  if (!m_chart.ShowLegend() || count == 0) return;
+  const QFont& font = m_chart.AxisFont();
+  const int t = AxisTextHeight();
+  int running = 10;
+  int widest = 0;
+  for (int i = count - 1; i >= 0; --i) {
+    TNiceSeries& series = m_chart.Series(i);
+    if (!series.InLegend()) continue;
+    series.SetLegendOffset(running);
+    const QStringList lines = SplitLines(series.Title());
+    for (const QString& line : lines)
+      widest = std::max(widest, m_metrics.Extent(font, line).width());
+    running += std::max(20, static_cast<int>(lines.size()) * t);
+    if (i != count - 1) running += 2;
+  }
+  running += 10;
+  o.legend.right = o.plot.right + 6;
+  o.legend.left = o.legend.right - (widest + 42);
+  o.legend.top = o.plot.top;
+  o.legend.bottom = o.legend.top + running;
+  o.plot.right = o.legend.left - 34;
+  if (m_titleShown) o.title.right = o.legend.left - 34;
+}
+
+void Layouter::XAxis(const ChartRanges& ranges) {
+  ChartLayout& o = m_out;
+  o.onePerValue = m_chart.AxisXOnePerValue();
+  if (m_chart.SeriesCount() == 0 || o.noData) return;
+  if (o.onePerValue) {
+    XAxisOnePerValue();
+    return;
+  }
+  const int plotWidth = o.plot.Width();
+  const int n =
+      m_chart.AxisXMinutes() ? LabelCountFromData(ranges.x.max) : LimitLabels(plotWidth / 50 + 1);
+  const TickDivision ticks = CalcTicks(n, ranges.x.max, ranges.x.min);
+  const double ppu = plotWidth / (std::max(n - 1, 1) * ticks.step);
+  SetAllTolerances(true, kHitPixels / ppu);
+  for (int i = 0; i < n; ++i) {
+    const double value = ticks.ValueAt(i);
+    o.xLabels.push_back(
+        {value, o.plot.left + RoundToInt(i * ticks.step * ppu), o.plot.bottom,
+         FormatAxisLabel(value / m_chart.AxisXScale(), m_chart.AxisXMinutes(), m_chart.Locale())});
+  }
+  o.xMap = {ticks.start, ppu, o.plot.left + 2, 1};
+}
+
+void Layouter::XAxisOnePerValue() {
+  ChartLayout& o = m_out;
+  // Series are mostly in time order: each one is sorted on its own (a no-op then) and
+  // merged into the distinct values gathered so far.
+  std::vector<double>& values = m_out.distinctX;
+  std::vector<double>& merged = m_out.mergeBuffer;
+  values.clear();
+  for (int s = 0; s < m_chart.SeriesCount(); ++s) {
+    const size_t before = values.size();
+    for (const TChartPoint& p : m_chart.Series(s).Points()) {
+      if (!std::isnan(p.X)) values.push_back(p.X);
+    }
+    const auto middle = values.begin() + before;
+    if (!std::is_sorted(middle, values.end())) std::sort(middle, values.end());
+    merged.clear();
+    std::merge(values.begin(), middle, middle, values.end(), std::back_inserter(merged));
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    values.swap(merged);
+  }
+  const int distinct = static_cast<int>(values.size());
+  if (distinct == 0) return;
+
+  const int plotWidth = o.plot.Width();
+  double spacing = 0.0;
+  int halfOffset = 0;
+  if (o.barSeriesCount > 0) {
+    spacing = static_cast<double>(plotWidth) / distinct;
+    halfOffset = RoundToInt(spacing / 2);
+    o.barSlotWidth = RoundToInt(spacing);
+  } else if (distinct > 1) {
+    spacing = static_cast<double>(plotWidth) / (distinct - 1);
+  } else {
+    // A single value has no neighbour to space against: it stands in the middle.
+    spacing = plotWidth;
+    halfOffset = RoundToInt(spacing / 2);
+  }
+  SetAllTolerances(true, kHitPixels / spacing);
+  o.xLabels.reserve(distinct);
+  for (int i = 0; i < distinct; ++i) {
+    o.xLabels.push_back(
+        {values[i], o.plot.left + halfOffset + RoundToInt(i * spacing), o.plot.bottom,
+         FormatAxisLabel(values[i] / m_chart.AxisXScale(), false, m_chart.Locale())});
+  }
+}
+
+void Layouter::TextBox() {
+  ChartLayout& o = m_out;
+  o.columnLines.clear();
+  o.columnWidths.clear();
+  o.textLineHeight = 0;
+  o.textBoxBottom = o.plot.top;
+  const QStringList& lines = m_chart.TextLines();
+  const int count = static_cast<int>(lines.size());
+  if (count == 0) return;
+
+  // A new chart has no column count yet; one column is what it can show.
+  const int columns = std::min(count, std::max(1, m_chart.TextBoxCols()));
+  o.columnLines.assign(columns, count / columns);
+  if (count > 2) {
+    for (int c = 0; c < count % columns; ++c) ++o.columnLines[c];
+  }
+  QFont font = m_chart.AxisFont();
+  if (m_chart.TextBoxFontSize() > 0) font.setPointSize(m_chart.TextBoxFontSize());
+  o.textLineHeight = m_metrics.Height(font) + 2;
+
+  int right = o.plot.left + 4;
+  int line = 0;
+  for (int c = 0; c < columns; ++c) {
+    int widest = 0;
+    for (int k = 0; k < o.columnLines[c] && line < count; ++k, ++line) {
+      widest = std::max(widest, m_metrics.Extent(font, lines[line].trimmed()).width());
+    }
+    o.columnWidths.push_back(widest);
+    right += widest + 16;
+  }
+  o.textBox = {o.plot.left + 1, o.plot.top, right,
+               o.plot.top + o.columnLines[0] * o.textLineHeight + 10};
+  o.textBoxBottom = o.textBox.bottom;
+}
+
+void Layouter::PointPixels() {
+  ChartLayout& o = m_out;
+  for (TEventMarker& marker : m_chart.LayoutMarkers()) {
+    const QPoint pixel = o.ValueToPixel(marker.Y, marker.X);
+    marker.px = pixel.x();
+    marker.py = pixel.y();
+  }
+  const int count = m_chart.SeriesCount();
+  for (int s = 0; s < count; ++s) m_chart.Series(s).Spline().Clear();
+  if (count == 0 || o.noData) {
+    for (int s = 0; s < count; ++s) m_chart.Series(s).Pixels().clear();
+    return;
+  }
+
+  const int ms = o.markerSize;
+  for (int s = 0; s < count; ++s) {
+    TNiceSeries& series = m_chart.Series(s);
+    const SeriesSlot& slot = o.series[s];
+    std::vector<TChartPoint>& points = series.LayoutPoints();
+    std::vector<QPoint>& pixels = series.Pixels();
+    pixels.resize(points.size());
+    const int kind = series.Kind();
+
+    if (kind == skBand || kind == skPhaseBar) {
+      int previousX = o.ValueToPixel(0.0, 0.0).x();
+      for (size_t i = 0; i < points.size(); ++i) {
+        TChartPoint& p = points[i];
+        const QPoint pixel = o.ValueToPixel(0.0, p.X);
+        p.px = pixel.x();
+        p.py = pixel.y();
+        if (kind == skBand) {
+          p.rect = {previousX, pixel.y() - slot.bandIndex * kBandHeight, pixel.x(),
+                    pixel.y() - (slot.bandIndex - 1) * kBandHeight};
+        } else {
+          const int top = o.textBoxBottom + kBandHeight + kPhaseBarPitch * slot.phaseIndex;
+          p.rect = {previousX, top, pixel.x(), top + kBandHeight};
+        }
+        pixels[i] = pixel;
+        previousX = pixel.x();
+      }
+      continue;
+    }
+
+    int barOffset = 0;
+    int barWidth = 0;
+    if (kind == skBar) {
+      const int unit = RoundToInt(static_cast<double>(o.barSlotWidth) / (o.barSeriesCount + 1));
+      barOffset =
+          RoundToInt(-o.barSlotWidth / 2.0 + unit / 2.0 + slot.barIndex * unit + unit * 0.1);
+      barWidth = RoundToInt(unit * 0.8);
+    }
+    const bool smooth = kind == skSmooth || kind == skThickLine;
+    size_t hint = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+      TChartPoint& p = points[i];
+      const QPoint pixel = o.ValueToPixel(p.Y, p.X, hint);
+      p.px = pixel.x();
+      p.py = pixel.y();
+      pixels[i] = pixel;
+      if (kind == skBar) {
+        p.rect = {p.px + barOffset, std::min(o.zeroRow, p.py), p.px + barOffset + barWidth,
+                  std::max(o.zeroRow, p.py)};
+      } else {
+        p.rect = {p.px - ms, p.py - ms, p.px + ms, p.py + ms};
+      }
+      if (smooth) series.Spline().AddPoint(p.px, p.py);
+    }
+    if (smooth) {
+      series.Spline().SetInterpolated(true);
+      series.Spline().SetFragments(20 * series.Count());
+    }
+  }
+}
+
+}  // namespace
+
+QPoint ChartLayout::ValueToPixel(double Y, double X) const {
+  size_t hint = 0;
+  return ValueToPixel(Y, X, hint);
+}
+
+QPoint ChartLayout::ValueToPixel(double Y, double X, size_t& hint) const {
+  const int px = onePerValue ? CategoryPixel(X, hint) : xMap.ToPixel(X);
+  return {px, yMap.ToPixel(Y)};
+}
+
+int ChartLayout::CategoryPixel(double X, size_t& hint) const {
+  if (xLabels.empty()) return plot.left;
+  // Points in X order find their label right at or after the previous one.
+  if (hint < xLabels.size() && xLabels[hint].value == X) return xLabels[hint].px;
+  if (hint + 1 < xLabels.size() && xLabels[hint + 1].value == X) return xLabels[++hint].px;
+  const auto it = std::lower_bound(xLabels.begin(), xLabels.end(), X,
+                                   [](const TAxisLabel& l, double v) { return l.value < v; });
+  hint = static_cast<size_t>(
+      std::min(it - xLabels.begin(), static_cast<std::ptrdiff_t>(xLabels.size()) - 1));
+  if (it != xLabels.end() && it->value == X) return it->px;
+  // A value between categories lies between their labels, proportionally.
+  if (it == xLabels.begin()) return it->px;
+  if (it == xLabels.end()) return xLabels.back().px;
+  const TAxisLabel& before = *(it - 1);
+  const double fraction = (X - before.value) / (it->value - before.value);
+  return before.px + RoundToInt(fraction * (it->px - before.px));
+}
+
+bool ChartLayout::PixelToValue(QPoint pixel, double& X, double& Y) const {
+  if (!plot.Contains(pixel)) return false;
+  if (onePerValue) {
+    X = 0.0;
+    int best = -1;
+    for (const TAxisLabel& label : xLabels) {
+      const int distance = std::abs(label.px - pixel.x());
+      if (best < 0 || distance < best) {
+        best = distance;
+        X = label.value;
+      }
+    }
+  } else {
+    X = xMap.ToValue(pixel.x());
+  }
+  Y = yMap.ToValue(pixel.y());
+  return true;
+}
+
+void LayoutChart(TNiceChart& chart, int width, int height, TextMetrics& metrics) {
+  Layouter(chart, metrics).Run(width, height);
+}
+
+}  // namespace kavrilo::chart

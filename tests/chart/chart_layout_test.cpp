@@ -1,0 +1,347 @@
+#include "chart/chart_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/nice_chart.h"
+
+namespace kavrilo::chart {
+namespace {
+
+// A chart without title and legend whose plot can be sized exactly.
+class ChartLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chart.SetLocale({u'.', u':'});
+    chart.SetShowLegend(false);
+    chart.SetShowTitle(false);
+  }
+
+  // Lays out so that the plot gets the given size. The margins depend on the size only
+  // through the width of the Y labels, so a few rounds settle them.
+  void LayoutForPlot(int plotWidth, int plotHeight) {
+    int width = 1000, height = 800;
+    for (int round = 0; round < 4; ++round) {
+      chart.Layout(width, height);
+      width += plotWidth - Layout().plot.Width();
+      height += plotHeight - Layout().plot.Height();
+    }
+    chart.Layout(width, height);
+    ASSERT_EQ(Layout().plot.Width(), plotWidth);
+    ASSERT_EQ(Layout().plot.Height(), plotHeight);
+  }
+
+  TNiceSeries& SeriesWithX(std::initializer_list<double> xs, int kind = skLine) {
+    TNiceSeries& series = chart.AddSeries(kind, true);
+    for (double x : xs) series.AddXY(0, {}, {}, 10 + x, x);
+    return series;
+  }
+
+  QStringList XTexts() const {
+    QStringList texts;
+    for (const TAxisLabel& label : Layout().xLabels) texts << label.text;
+    return texts;
+  }
+  QStringList YTexts() const {
+    QStringList texts;
+    for (const TAxisLabel& label : Layout().yLabels) texts << label.text;
+    return texts;
+  }
+  const ChartLayout& Layout() const { return chart.LayoutResult(); }
+
+  TNiceChart chart;
+};
+
+TEST_F(ChartLayoutTest, XLabelsFollowThePlotWidth) {
+  SeriesWithX({0, 450, 900});
+  LayoutForPlot(640, 300);
+  // 13 labels, step 75.
+  ASSERT_EQ(Layout().xLabels.size(), 13u);
+  for (int i = 0; i < 13; ++i) EXPECT_DOUBLE_EQ(Layout().xLabels[i].value, 75.0 * i);
+  EXPECT_EQ(XTexts().front(), "0");
+  EXPECT_EQ(XTexts().back(), "900");
+  // The last label sits at the plot's right edge; values map 2 pixels right of the labels.
+  EXPECT_EQ(Layout().xLabels.back().px, Layout().plot.right);
+  EXPECT_EQ(chart.ValueToPixel(0, 900).x(), Layout().plot.right + 2);
+}
+
+TEST_F(ChartLayoutTest, MinuteLabels) {
+  chart.SetAxisXMinutes(true);
+  chart.SetAxisXScale(60);
+  struct Case {
+    double maxX;
+    int labels;
+    QStringList firstTexts;
+    QString lastText;
+  } cases[] = {{720, 14, {"0:00", "1:00", "2:00"}, "13:00"},
+               {600, 12, {"0:00", "0:55", "1:50"}, "10:05"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxX);
+    chart.Clear();
+    SeriesWithX({0, c.maxX});
+    chart.Layout(900, 500);
+    ASSERT_EQ(Layout().xLabels.size(), static_cast<size_t>(c.labels));
+    EXPECT_EQ(XTexts().mid(0, 3), c.firstTexts);
+    EXPECT_EQ(XTexts().back(), c.lastText);
+  }
+  chart.SetLocale({u',', u'.'});
+  EXPECT_EQ(XTexts()[1], "0.55");
+}
+
+TEST_F(ChartLayoutTest, ConstantDataCentresTheLabels) {
+  TNiceSeries& series = chart.AddSeries(skLine, true);
+  series.AddXY(0, {}, {}, 5, 5);
+  series.AddXY(0, {}, {}, 5, 5);
+  LayoutForPlot(300, 300);  // 7 labels either way
+  EXPECT_EQ(XTexts(), QStringList({"2", "3", "4", "5", "6", "7", "8"}));
+  EXPECT_EQ(YTexts(), QStringList({"2", "3", "4", "5", "6", "7", "8"}));
+}
+
+TEST_F(ChartLayoutTest, FixedYAxisLabelCounts) {
+  SeriesWithX({0, 10});
+  chart.SetFixedYAxis(250);
+  struct Case {
+    int plotHeight;
+    QStringList texts;
+  } cases[] = {
+      {500, {"0", "25", "50", "75", "100", "125", "150", "175", "200", "225", "250"}},
+      {150, {"0", "50", "100", "150", "200", "250"}},
+      {199, {"0", "50", "100", "150", "200", "250"}},
+      {800, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plotHeight);
+    LayoutForPlot(400, c.plotHeight);
+    if (c.texts.isEmpty()) {
+      EXPECT_EQ(Layout().yLabels.size(), 26u);
+    } else {
+      EXPECT_EQ(YTexts(), c.texts);
+    }
+    // The top label is at the plot top, zero at the bottom, and the zero row follows it.
+    EXPECT_EQ(Layout().yLabels.back().py, Layout().plot.top);
+    EXPECT_EQ(Layout().zeroRow, Layout().plot.bottom);
+    EXPECT_EQ(chart.ValueToPixel(250, 0).y(), Layout().plot.top - 1);
+  }
+}
+
+TEST_F(ChartLayoutTest, MarkerSizeRoundsHalvesToEven) {
+  const int cases[][2] = {{730, 3}, {100, 1}, {375, 2}, {625, 2}, {875, 4}, {10, 1}};
+  for (const auto& c : cases) {
+    chart.Layout(c[0], 300);
+    EXPECT_EQ(Layout().markerSize, c[1]) << "width " << c[0];
+  }
+}
+
+TEST_F(ChartLayoutTest, OnePerValueSharesLabelsBetweenSeries) {
+  chart.SetAxisXOnePerValue(true);
+  SeriesWithX({1, 2, 3});
+  SeriesWithX({3, 2, 5});
+  LayoutForPlot(600, 300);
+  EXPECT_EQ(XTexts(), QStringList({"1", "2", "3", "5"}));
+  const int left = Layout().plot.left;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Layout().xLabels[i].px, left + 200 * i);
+  EXPECT_EQ(chart.ValueToPixel(0, 5).x(), left + 600);
+  EXPECT_EQ(chart.Series(1).Points()[0].px, left + 400);
+  // A pixel reads as the nearest label; halfway between two, the first.
+  double x = 0, y = 0;
+  ASSERT_TRUE(chart.PixelToValue(left + 290, Layout().plot.top + 5, x, y));
+  EXPECT_EQ(x, 2);
+  ASSERT_TRUE(chart.PixelToValue(left + 300, Layout().plot.top + 5, x, y));
+  EXPECT_EQ(x, 2);
+  EXPECT_DOUBLE_EQ(chart.Series(0).XTolerance(), 4.0 / 200);
+}
+
+TEST_F(ChartLayoutTest, BarsSwitchOnOnePerValueWithHalfSlots) {
+  TNiceSeries& first = SeriesWithX({1, 2, 3, 4}, skBar);
+  TNiceSeries& second = chart.AddSeries(skBar, true);
+  for (double x : {1, 2, 3, 4}) second.AddXY(0, {}, {}, -5 * x, x);
+  LayoutForPlot(400, 300);
+  EXPECT_TRUE(chart.AxisXOnePerValue());
+  EXPECT_EQ(Layout().barSlotWidth, 100);
+  const int left = Layout().plot.left;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const int centre = left + 50 + 100 * i;
+    EXPECT_EQ(Layout().xLabels[i].px, centre);
+    const PixelRect a = first.Points()[i].rect;
+    const PixelRect b = second.Points()[i].rect;
+    // Side by side inside the slot, the first series on the left, never inverted.
+    EXPECT_GE(a.left, centre - 50);
+    EXPECT_LE(a.right, b.left);
+    EXPECT_LE(b.right, centre + 50);
+    EXPECT_EQ(a.Width(), b.Width());
+    EXPECT_EQ(a.bottom, Layout().zeroRow);
+    EXPECT_EQ(b.top, Layout().zeroRow);  // negative values hang below the zero row
+    EXPECT_GT(b.Height(), 0);
+  }
+  chart.Clear();
+  SeriesWithX({1, 2});
+  chart.Layout(400, 300);
+  EXPECT_TRUE(chart.AxisXOnePerValue());  // stays on
+}
+
+TEST_F(ChartLayoutTest, SingleCategoryStandsInTheMiddle) {
+  chart.SetAxisXOnePerValue(true);
+  SeriesWithX({7, 7});
+  LayoutForPlot(400, 300);
+  ASSERT_EQ(Layout().xLabels.size(), 1u);
+  EXPECT_EQ(Layout().xLabels[0].px, Layout().plot.left + 200);
+}
+
+TEST_F(ChartLayoutTest, MappingRoundTripsInsideThePlot) {
+  SeriesWithX({-30, 0, 470});
+  LayoutForPlot(500, 400);
+  const PixelRect plot = Layout().plot;
+  for (double value : {-30.0, 0.0, 12.5, 250.0, 470.0}) {
+    SCOPED_TRACE(value);
+    const QPoint pixel = chart.ValueToPixel(value, value);
+    double x = 0, y = 0;
+    ASSERT_TRUE(chart.PixelToValue(pixel.x(), pixel.y(), x, y));
+    EXPECT_NEAR(x, value, 1.0 / Layout().xMap.pixelsPerUnit);
+    EXPECT_NEAR(y, value, 1.0 / Layout().yMap.pixelsPerUnit);
+  }
+  double x = 0, y = 0;
+  EXPECT_FALSE(chart.PixelToValue(plot.left - 1, plot.top, x, y));
+  EXPECT_FALSE(chart.PixelToValue(plot.right, plot.top, x, y));
+  EXPECT_FALSE(chart.PixelToValue(plot.left, plot.bottom, x, y));
+  EXPECT_TRUE(chart.PixelToValue(plot.left, plot.top, x, y));
+}
+
+TEST_F(ChartLayoutTest, HitTestUsesFourPixels) {
+  TNiceSeries& series = SeriesWithX({0, 100, 200});
+  LayoutForPlot(500, 400);
+  const double unitsPerPixelX = 1.0 / Layout().xMap.pixelsPerUnit;
+  const double unitsPerPixelY = 1.0 / Layout().yMap.pixelsPerUnit;
+  EXPECT_EQ(series.PointAt(100 + 3 * unitsPerPixelX, 110 - 3 * unitsPerPixelY), 1);
+  EXPECT_EQ(series.PointAt(100 + 4 * unitsPerPixelX, 110), -1);  // strictly inside
+  EXPECT_EQ(series.PointAt(100, 110 + 5 * unitsPerPixelY), -1);
+  EXPECT_EQ(series.ValueAt(50), 110);
+  EXPECT_EQ(series.ValueAt(100), 110);
+  EXPECT_EQ(series.ValueAt(201), 0);
+  EXPECT_EQ(series.PointText(3), QString());
+}
+
+TEST_F(ChartLayoutTest, LegendStacksFromTheLastSeries) {
+  chart.SetShowLegend(true);
+  TNiceSeries& a = SeriesWithX({0, 1});
+  a.SetTitle("A");
+  chart.AddSeries(skLine, false);
+  TNiceSeries& c = SeriesWithX({0, 1});
+  c.SetTitle("C1\nC2\nC3\nC4");
+  TNiceSeries& d = SeriesWithX({0, 1});
+  d.SetTitle("D");
+  chart.Layout(800, 500);
+  const int t = chart.Metrics().Height(chart.AxisFont());
+  const int cHeight = std::max(20, 4 * t);
+  EXPECT_EQ(d.LegendOffset(), 10);
+  EXPECT_EQ(c.LegendOffset(), 30);  // the last series adds no gap
+  EXPECT_EQ(a.LegendOffset(), 30 + cHeight + 2);
+  const PixelRect legend = Layout().legend;
+  EXPECT_EQ(legend.Height(), 30 + cHeight + 2 + 20 + 2 + 10);
+  EXPECT_EQ(legend.right, 800 - 20 + 6);
+  EXPECT_EQ(Layout().plot.right, legend.left - 34);
+}
+
+TEST_F(ChartLayoutTest, TextBoxColumns) {
+  SeriesWithX({0, 1});
+  struct Case {
+    int lines;
+    int columns;
+    std::vector<int> perColumn;
+  } cases[] = {{3, 0, {3}}, {5, 2, {3, 2}}, {2, 4, {1, 1}}, {7, 3, {3, 2, 2}}, {1, 4, {1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.columns << " columns");
+    chart.ClearText();
+    for (int i = 0; i < c.lines; ++i) chart.AddText(QString("  line %1 ").arg(i));
+    if (c.columns > 0) chart.SetTextBoxCols(c.columns);
+    chart.Layout(800, 500);
+    EXPECT_EQ(Layout().columnLines, c.perColumn);
+    const PixelRect box = Layout().textBox;
+    EXPECT_EQ(box.left, Layout().plot.left + 1);
+    EXPECT_EQ(box.top, Layout().plot.top);
+    EXPECT_EQ(box.bottom, box.top + c.perColumn[0] * Layout().textLineHeight + 10);
+    EXPECT_EQ(Layout().textBoxBottom, box.bottom);
+  }
+}
+
+TEST_F(ChartLayoutTest, BandsAndPhaseBarsTileTheirRows) {
+  chart.SetFixedYAxis(250);
+  SeriesWithX({0, 600});
+  TNiceSeries* bands[2];
+  for (auto& band : bands) {
+    band = &chart.AddSeries(skBand, true);
+    for (double x : {120, 300, 600}) band->AddXY(0, {}, {}, 3, x);
+  }
+  TNiceSeries& phase = chart.AddSeries(skPhaseBar, false);
+  for (double x : {200, 450, 600}) phase.AddXY(0, "t", "u", 0, x);
+  chart.AddText("summary");
+  chart.Layout(800, 500);
+  const int zeroY = chart.ValueToPixel(0, 0).y();
+  for (int b = 0; b < 2; ++b) {
+    int left = chart.ValueToPixel(0, 0).x();
+    for (const TChartPoint& p : bands[b]->Points()) {
+      EXPECT_EQ(p.rect.left, left);
+      EXPECT_EQ(p.rect.right, chart.ValueToPixel(0, p.X).x());
+      EXPECT_EQ(p.rect.bottom, zeroY - 19 * b);
+      EXPECT_EQ(p.rect.Height(), 19);
+      left = p.rect.right;
+    }
+  }
+  for (const TChartPoint& p : phase.Points()) {
+    EXPECT_EQ(p.rect.top, Layout().textBoxBottom + 19);
+    EXPECT_EQ(p.rect.bottom, Layout().textBoxBottom + 38);
+  }
+}
+
+TEST_F(ChartLayoutTest, SmoothSeriesRefillTheirSplines) {
+  TNiceSeries& smooth = chart.AddSeries(skSmooth, true);
+  for (int i = 0; i < 12; ++i) smooth.AddXY(0, {}, {}, i * i, i);
+  TNiceSeries& many = chart.AddSeries(skThickLine, true);
+  for (int i = 0; i < 40; ++i) many.AddXY(0, {}, {}, i, i);
+  chart.Layout(800, 500);
+  chart.Layout(600, 400);
+  EXPECT_EQ(smooth.Spline().NumberOfPoints(), 12);
+  EXPECT_TRUE(smooth.Spline().Interpolated());
+  EXPECT_EQ(smooth.Spline().Fragments(), 240);
+  EXPECT_EQ(many.Spline().Fragments(), 600);
+  const SplinePoint last = smooth.Spline().Point(12);
+  EXPECT_EQ(QPoint(last.x, last.y), chart.ValueToPixel(121, 11));
+}
+
+TEST_F(ChartLayoutTest, NoPointsMeansNoLabels) {
+  chart.AddSeries(skLine, true);
+  for (int fixed : {0, 250}) {
+    SCOPED_TRACE(fixed);
+    chart.SetFixedYAxis(fixed);
+    chart.Layout(600, 400);
+    EXPECT_TRUE(Layout().noData);
+    EXPECT_TRUE(Layout().xLabels.empty());
+  }
+  EXPECT_EQ(chart.Series(0).MinX(), 1.7e308);
+  EXPECT_EQ(chart.Series(0).MaxY(), -1.7e308);
+}
+
+TEST_F(ChartLayoutTest, ViewRangesNarrowTheAxes) {
+  SeriesWithX({0, 900});
+  LayoutForPlot(640, 300);
+  chart.SetViewRanges(Interval{0, 100}, std::nullopt);
+  LayoutForPlot(640, 300);
+  EXPECT_DOUBLE_EQ(Layout().xLabels.back().value, 102);  // 13 labels of step 8.5 cover 100
+  chart.SetViewRanges(std::nullopt, std::nullopt);
+  LayoutForPlot(640, 300);
+  EXPECT_DOUBLE_EQ(Layout().xLabels.back().value, 900);
+}
+
+TEST_F(ChartLayoutTest, HostileValuesStayBounded) {
+  chart.SetAxisXMinutes(true);
+  chart.SetAxisYMinutes(true);
+  TNiceSeries& series = chart.AddSeries(skSmooth, true);
+  series.AddXY(0, {}, {}, 1e300, 1e300);
+  series.AddXY(0, {}, {}, -1e300, -1e300);
+  series.AddXY(0, {}, {}, 0, std::numeric_limits<double>::quiet_NaN());
+  chart.Layout(600, 400);
+  EXPECT_LE(Layout().xLabels.size(), 2000u);
+  EXPECT_LE(Layout().yLabels.size(), 2000u);
+}
+
+}  // namespace
+}  // namespace kavrilo::chart
