@@ -2,12 +2,14 @@
 // series kind, event markers) into a 1920x1080 image, beside a bare QPainter that draws only
 // the same polylines into the same image, and prints the ratio of the two times.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -133,6 +135,8 @@ BENCHMARK(BM_BarePolylines)->Unit(benchmark::kMillisecond);
 // then holds on a machine that is busy with other work.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RecordingReporter(bool colour)
+      : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -142,15 +146,30 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
+// A reporter of our own does not follow --benchmark_color: colour goes to a terminal only,
+// unless the flag says otherwise, so that logs and scripts read plain text.
+bool UseColour(int argc, char** argv) {
+  bool colour = isatty(STDOUT_FILENO) != 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--benchmark_color=false" || arg == "--benchmark_color=no") colour = false;
+    if (arg == "--benchmark_color=true" || arg == "--benchmark_color=yes") colour = true;
+  }
+  return colour;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  const bool colour = UseColour(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
+  RecordingReporter reporter(colour);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // The coloured table leaves its last reset code at the start of the next line.
+  std::cout << (colour ? "\n" : "") << std::flush;
   const double ours = reporter.times["BM_ChartLayoutAndPaint"];
   const double bare = reporter.times["BM_BarePolylines"];
   if (ours > 0 && bare > 0) std::printf("chart paint vs bare polylines: %.1fx\n", ours / bare);

@@ -262,6 +262,11 @@ void Layouter::XAxisOnePerValue() {
     }
     const auto middle = values.begin() + before;
     if (!std::is_sorted(middle, values.end())) std::sort(middle, values.end());
+    // Series of one recording share their X values: nothing new to merge.
+    if (std::equal(values.begin(), middle, middle, values.end())) {
+      values.resize(before);
+      continue;
+    }
     merged.clear();
     std::merge(values.begin(), middle, middle, values.end(), std::back_inserter(merged));
     merged.erase(std::unique(merged.begin(), merged.end()), merged.end());

@@ -181,7 +181,9 @@ void Painter::XAxis() {
     // A label that would touch the previous one is skipped; its left edge cannot clear the
     // previous label when its centre does not, so most skipped labels are never measured.
     if (label.px > previousRight) {
-      const int width = m_s.TextExtent(label.text).width();
+      // Measured by the chart, which keeps the widths from one paint to the next; every
+      // surface measures by the same rules, so the width is the one the surface would give.
+      const int width = m_chart.Metrics().Extent(m_chart.AxisFont(), label.text).width();
       const int left = label.px - width / 2;
       if (left > previousRight) {
         m_s.Text(left, plot.bottom + 4, label.text);

@@ -2,7 +2,11 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QString>
+#include <QTransform>
+#include <algorithm>
+#include <cstdlib>
 
 #include "chart/chart_colors.h"
 
@@ -14,6 +18,28 @@ namespace {
 QRect Outline(const QRect& rect) {
   return rect.adjusted(0, 0, -1, -1);
 }
+
+// The painter's target when it is a 32-bit image painted on directly, at one device pixel
+// per pixel: then a pixel written into the image is a pixel painted.
+QImage* DirectImage(QPainter& painter) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = painter.device();
+  if (!engine || !device || engine->type() != QPaintEngine::Raster) return nullptr;
+  if (device->devType() != QInternal::Image || engine->paintDevice() != device) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+      break;
+    default:
+      return nullptr;
+  }
+  return image->devicePixelRatio() == 1.0 ? image : nullptr;
+}
+
+// Beyond this the raster engine clips lines in fixed point; leave such lines to it.
+constexpr int kDirectLimit = 1 << 20;
 
 }  // namespace
 
@@ -34,7 +60,8 @@ const QBrush& HatchBrush(int index) {
   return *brush;
 }
 
-QPainterSurface::QPainterSurface(QPainter& painter) : m_painter(painter) {
+QPainterSurface::QPainterSurface(QPainter& painter)
+    : m_painter(painter), m_image(DirectImage(painter)) {
   m_painter.save();
   m_painter.setRenderHint(QPainter::Antialiasing, false);
   m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -45,6 +72,7 @@ QPainterSurface::QPainterSurface(QPainter& painter) : m_painter(painter) {
 }
 
 QPainterSurface::~QPainterSurface() {
+  WritePendingColumns();
   m_painter.restore();
 }
 
@@ -53,6 +81,7 @@ void QPainterSurface::SetPen(QColor color, int width, PenStyle style) {
                  style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   if (pen == m_pen) return;  // a pen change costs the raster engine more than a short line
   m_pen = pen;
+  m_penDotted = style == PenStyle::Dot && width <= 1;
   m_painter.setPen(m_pen);
 }
 
@@ -85,10 +114,12 @@ void QPainterSurface::SetTextBackground(QColor color) {
 }
 
 void QPainterSurface::FillRect(const QRect& rect) {
+  WritePendingColumns();
   m_painter.fillRect(rect, m_brush);
 }
 
 void QPainterSurface::FrameRect(const QRect& rect, QColor color) {
+  WritePendingColumns();
   if (rect.isEmpty()) return;
   m_painter.setPen(QPen(color, 0));
   m_painter.setBrush(Qt::NoBrush);
@@ -98,26 +129,110 @@ void QPainterSurface::FrameRect(const QRect& rect, QColor color) {
 }
 
 void QPainterSurface::Rectangle(const QRect& rect) {
+  WritePendingColumns();
   m_painter.drawRect(Outline(rect));
 }
 
 void QPainterSurface::Ellipse(const QRect& rect) {
+  WritePendingColumns();
   m_painter.drawEllipse(Outline(rect));
 }
 
 void QPainterSurface::Line(QPoint from, QPoint to) {
+  if (m_penDotted && DirectDottedLine(from, to)) return;
+  WritePendingColumns();
   m_painter.drawLine(from, to);
 }
 
+bool QPainterSurface::DirectDottedLine(QPoint from, QPoint to) {
+  if (!m_image || from == to) return false;
+  const bool vertical = from.x() == to.x();
+  if (!vertical && from.y() != to.y()) return false;
+  for (int v : {from.x(), from.y(), to.x(), to.y()}) {
+    if (std::abs(v) > kDirectLimit) return false;
+  }
+  // Anything that would make a pen pixel differ from a plain store takes the pen.
+  const QTransform& transform = m_painter.deviceTransform();
+  if (transform.type() > QTransform::TxTranslate) return false;
+  const int dx = qRound(transform.dx());
+  const int dy = qRound(transform.dy());
+  if (dx != transform.dx() || dy != transform.dy()) return false;
+  if (m_painter.hasClipping() || !m_painter.paintEngine()->systemClip().isEmpty()) return false;
+  if (m_painter.testRenderHint(QPainter::Antialiasing)) return false;
+  const QPainter::CompositionMode mode = m_painter.compositionMode();
+  if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
+    return false;
+  }
+  const QColor color = m_pen.color();
+  if (color.alpha() != 255) return false;
+
+  // The pen's pattern: one pixel on, two off, counted from the start point; the end point
+  // is left out. A line drawn backwards covers the pixels from its end point up to but not
+  // including its start point, and its dots are counted from the pixel before the start.
+  // The engine first clips a line to one pixel around the image, so a start further out
+  // counts from there.
+  const int shift = vertical ? dy : dx;
+  const int across = vertical ? from.x() + dx : from.y() + dy;
+  const int length = vertical ? m_image->height() : m_image->width();
+  const int breadth = vertical ? m_image->width() : m_image->height();
+  int a = (vertical ? from.y() : from.x()) + shift;
+  const int b = (vertical ? to.y() : to.x()) + shift;
+  if (across < 0 || across >= breadth || std::max(a, b) < 0 || std::min(a, b) >= length) {
+    return true;  // the pen would not reach the image either
+  }
+  a = std::clamp(a, -1, length + 1);
+  int high = a < b ? b - 1 : a - 1;  // the last pixel covered, towards higher coordinates
+  int low = a < b ? a : high - 3 * ((high - b) / 3);
+  if (low < 0) low += (2 - low) / 3 * 3;
+  high = std::min(high, length - 1);
+
+  if (low > high) return true;
+  const QRgb value = color.rgba();
+  if (vertical) {
+    m_pendingColumns.push_back({across, low, high, value});
+    return true;
+  }
+  WritePendingColumns();
+  auto* row = reinterpret_cast<QRgb*>(m_image->bits() + across * m_image->bytesPerLine());
+  for (int x = low; x <= high; x += 3) row[x] = value;
+  return true;
+}
+
+void QPainterSurface::WritePendingColumns() {
+  if (m_pendingColumns.empty()) return;
+  // A row holds the dots of the lines whose first dot lies a multiple of 3 rows above it.
+  // Lines stay in the order drawn, so where two meet the later one still wins.
+  int top = m_pendingColumns.front().top;
+  int bottom = m_pendingColumns.front().bottom;
+  for (std::vector<const DottedColumn*>& phase : m_columnsByPhase) phase.clear();
+  for (const DottedColumn& column : m_pendingColumns) {
+    top = std::min(top, column.top);
+    bottom = std::max(bottom, column.bottom);
+    m_columnsByPhase[column.top % 3].push_back(&column);
+  }
+  uchar* const bits = m_image->bits();
+  const qsizetype stride = m_image->bytesPerLine();
+  for (int y = top; y <= bottom; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+    for (const DottedColumn* column : m_columnsByPhase[y % 3]) {
+      if (y >= column->top && y <= column->bottom) row[column->x] = column->value;
+    }
+  }
+  m_pendingColumns.clear();
+}
+
 void QPainterSurface::Polyline(std::span<const QPoint> points) {
+  WritePendingColumns();
   m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
 void QPainterSurface::Polygon(std::span<const QPoint> points) {
+  WritePendingColumns();
   m_painter.drawPolygon(points.data(), static_cast<int>(points.size()));
 }
 
 void QPainterSurface::FocusRect(const QRect& rect) {
+  WritePendingColumns();
   m_painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
   m_painter.setBrush(Qt::NoBrush);
   m_painter.drawRect(Outline(rect));
@@ -142,6 +257,7 @@ void QPainterSurface::EndText() {
 }
 
 void QPainterSurface::Text(int x, int y, QStringView text) {
+  WritePendingColumns();
   if (text.isEmpty()) return;
   if (m_textBackground.isValid()) {
     m_painter.fillRect(QRect(QPoint(x, y), TextExtent(text)), m_textBackground);
@@ -152,6 +268,7 @@ void QPainterSurface::Text(int x, int y, QStringView text) {
 }
 
 void QPainterSurface::TextUp(int x, int y, QStringView text) {
+  WritePendingColumns();
   if (text.isEmpty()) return;
   m_painter.save();
   m_painter.translate(x, y);
@@ -162,6 +279,7 @@ void QPainterSurface::TextUp(int x, int y, QStringView text) {
 }
 
 void QPainterSurface::WrappedText(const QRect& rect, QStringView text) {
+  WritePendingColumns();
   BeginText();
   m_painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text.toString());
   EndText();

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QBrush>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "chart/drawing_surface.h"
 #include "chart/text_metrics.h"
@@ -17,6 +19,8 @@ class QPainterSurface : public DrawingSurface {
  public:
   // Saves the painter's state and restores it when the surface goes away.
   explicit QPainterSurface(QPainter& painter);
+  // Drawing goes through the surface alone while it lives: some of it reaches the painter's
+  // image only with the next drawing call or when the surface goes away.
   ~QPainterSurface() override;
   QPainterSurface(const QPainterSurface&) = delete;
   QPainterSurface& operator=(const QPainterSurface&) = delete;
@@ -44,9 +48,29 @@ class QPainterSurface : public DrawingSurface {
  private:
   void BeginText();
   void EndText();
+  // Grid lines are one-pixel dotted lines along an axis; the raster engine strokes a dotted
+  // pen dash by dash, which on a dense category axis costs more than the rest of the chart.
+  // On an image these dots are written straight into the pixels, the same pixels the pen
+  // would give. False when the target or painter state needs the pen.
+  bool DirectDottedLine(QPoint from, QPoint to);
+  // Vertical dotted lines wait until the next other drawing (or the end of the surface) and
+  // are then written row by row: a dot per row each is a cache miss per dot.
+  void WritePendingColumns();
+
+  struct DottedColumn {
+    int x;
+    int top;     // the first dot, within the image
+    int bottom;  // the last pixel the line covers, within the image
+    QRgb value;
+  };
 
   QPainter& m_painter;
+  QImage* m_image = nullptr;  // the painter's own image target, when pixels may be written
   QPen m_pen;
+  bool m_penDotted = false;  // one pixel wide and dotted
+  std::vector<DottedColumn> m_pendingColumns;
+  std::array<std::vector<const DottedColumn*>, 3> m_columnsByPhase;  // by top mod 3
+
   QBrush m_brush;
   QFont m_font;  // as given, in points
   QColor m_textColor = Qt::black;

@@ -15,26 +15,42 @@ QFont TextMetrics::PixelFont(const QFont& font) {
   return pixelFont;
 }
 
-const QFontMetrics& TextMetrics::MetricsFor(const QFont& font) {
-  for (const Entry& entry : m_cache) {
-    if (entry.font == font) return entry.metrics;
+namespace {
+
+// Enough for the labels of a dense category axis; past it the widths start over.
+constexpr qsizetype kMaxWidths = 16384;
+
+}  // namespace
+
+TextMetrics::Entry& TextMetrics::EntryFor(const QFont& font) {
+  for (Entry& entry : m_cache) {
+    if (entry.font == font) return entry;
   }
   if (m_cache.size() >= 8) m_cache.erase(m_cache.begin());
-  m_cache.push_back({font, QFontMetrics(PixelFont(font))});
-  return m_cache.back().metrics;
+  m_cache.push_back({font, QFontMetrics(PixelFont(font)), {}});
+  return m_cache.back();
 }
 
 QSize TextMetrics::Extent(const QFont& font, QStringView text) {
-  const QFontMetrics& metrics = MetricsFor(font);
-  return {metrics.horizontalAdvance(text.toString()), metrics.height()};
+  return Extent(font, text.toString());
+}
+
+QSize TextMetrics::Extent(const QFont& font, const QString& text) {
+  Entry& entry = EntryFor(font);
+  auto found = entry.widths.constFind(text);
+  if (found == entry.widths.cend()) {
+    if (entry.widths.size() >= kMaxWidths) entry.widths.clear();
+    found = entry.widths.insert(text, entry.metrics.horizontalAdvance(text));
+  }
+  return {*found, entry.metrics.height()};
 }
 
 int TextMetrics::Height(const QFont& font) {
-  return MetricsFor(font).height();
+  return EntryFor(font).metrics.height();
 }
 
 int TextMetrics::WrappedHeight(const QFont& font, QStringView text, int width) {
-  const QFontMetrics& metrics = MetricsFor(font);
+  const QFontMetrics& metrics = EntryFor(font).metrics;
   return metrics
       .boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap,
                     text.toString())

@@ -5,7 +5,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QSize>
+#include <QString>
 #include <QStringView>
 #include <vector>
 
@@ -17,16 +19,19 @@ class TextMetrics {
   static QFont PixelFont(const QFont& font);
 
   QSize Extent(const QFont& font, QStringView text);
+  QSize Extent(const QFont& font, const QString& text);  // without a copy of the text
   int Height(const QFont& font);
   int WrappedHeight(const QFont& font, QStringView text, int width);
 
  private:
-  const QFontMetrics& MetricsFor(const QFont& font);
-
   struct Entry {
     QFont font;
     QFontMetrics metrics;
+    // Shaping a text is what measuring costs; a chart measures the same axis labels on
+    // every layout and paint.
+    QHash<QString, int> widths;
   };
+  Entry& EntryFor(const QFont& font);
   std::vector<Entry> m_cache;  // the few fonts of one chart
 };
 

@@ -11,10 +11,13 @@ struct TCommand {
   const char* usage;
   const char* summary;
   int (*run)(const QStringList& args);
+  bool gui = false;  // draws: needs fonts, so a GUI application (offscreen)
 };
 
 int RunRewrite(const QStringList& args);
 int RunInfo(const QStringList& args);
+int RunList(const QStringList& args);
+int RunChart(const QStringList& args);
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);

@@ -1,8 +1,11 @@
 // kavrilo-cli: the program's headless commands, for scripts, tests and a look at a profile
 // without the window.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <iterator>
 
 #include "cli/cli_commands.h"
@@ -20,14 +23,24 @@ const TCommand kCommands[] = {
     {"rewrite", "rewrite IN [OUT]",
      "read any JSON text and write it back compactly, to OUT or standard output", RunRewrite},
     {"info", "info [--json] FILE", "show a profile's fields and derived figures", RunInfo},
+    {"list", "list [OPTIONS] FOLDER",
+     "list a folder's profiles as the main window does; options --sort COLUMN, "
+     "--descending, --ignore-data-secs N, --weight-unit g|oz",
+     RunList},
+    {"chart",
+     "chart [--fahrenheit] [--oz] [--full-ror] [--drum] [--crack-ends] [--width W] [--height H] "
+     "[--layout-json] -o OUT FILE [FILE...]",
+     "draw profiles as the main window does and save the picture (.emf .bmp .png .svg .pdf, "
+     "else JPEG)",
+     RunChart, true},
 };
 
 void PrintHelp(FILE* to) {
   QTextStream out(to);
   out << "Usage: kavrilo-cli COMMAND [OPTIONS] ARGS\n\nCommands:\n";
   for (const TCommand& c : kCommands)
-    out << "  " << QString::fromLatin1(c.usage).leftJustified(34) << c.summary << "\n";
-  out << "\n  --help                            show this text\n";
+    out << "  " << QString::fromLatin1(c.usage) << "\n      " << c.summary << "\n";
+  out << "  --help\n      show this text\n";
 }
 
 }  // namespace
@@ -35,7 +48,18 @@ void PrintHelp(FILE* to) {
 
 int main(int argc, char** argv) {
   using namespace kavrilo::cli;
-  QCoreApplication app(argc, argv);
+  const TCommand* chosen = nullptr;
+  if (argc > 1)
+    for (const TCommand& c : kCommands)
+      if (std::strcmp(argv[1], c.name) == 0) chosen = &c;
+  // Commands that draw measure text with real fonts; no display is needed for that.
+  std::unique_ptr<QCoreApplication> app;
+  if (chosen && chosen->gui) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) {
     PrintHelp(stderr);
@@ -47,8 +71,7 @@ int main(int argc, char** argv) {
     PrintHelp(stdout);
     return 0;
   }
-  for (const TCommand& c : kCommands)
-    if (command == QLatin1String(c.name)) return c.run(args);
+  if (chosen) return chosen->run(args);
   PrintError(QStringLiteral("unknown command \"%1\"; see kavrilo-cli --help").arg(command));
   return 2;
 }

@@ -3,13 +3,14 @@
 // skipped byte-order mark, the depth bound, four hex digits after \u, and text after the
 // first complete value ignored. Numbers are checked, not converted: only one whose decimal
 // magnitude reaches the end of the extended range needs the conversion to tell whether it
-// overflows.
+// overflows. Long lists of numbers, most of a profile, are checked by blocks of 64 bytes.
 #include "profile/json_scan.h"
+
+#include <locale.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <locale.h>
 #include <string>
 
 #if defined(__SSE2__)
@@ -20,13 +21,19 @@ namespace kavrilo::json {
 
 namespace {
 
-inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
+// The hot helpers are forced inline: the scan is bound by the chain of positions from one
+// helper to the next, and a call in that chain costs as much as the helper.
+#define KAVRILO_SCAN_INLINE inline __attribute__((always_inline))
+
+inline bool IsDigit(unsigned char c) {
+  return static_cast<unsigned>(c - '0') < 10u;
+}
 
 inline bool IsHex(unsigned char c) {
   return IsDigit(c) || static_cast<unsigned>((c | 0x20) - 'a') < 6u;
 }
 
-inline const char* SkipWhite(const char* p, const char* end) {
+KAVRILO_SCAN_INLINE const char* SkipWhite(const char* p, const char* end) {
   if (p < end && static_cast<unsigned char>(*p) >= 33) return p;
 #if defined(__SSE2__)
   const __m128i limit = _mm_set1_epi8(32);
@@ -61,7 +68,7 @@ inline const char* FindQuoteOrBackslash(const char* p, const char* end) {
   return p;
 }
 
-inline const char* SkipDigits(const char* p, const char* end) {
+KAVRILO_SCAN_INLINE const char* SkipDigits(const char* p, const char* end) {
   // Eight bytes at a time: a byte is a digit when its high nibble is 3 and adding 6 keeps it
   // so. A carry out of a non-digit only disturbs bytes after it.
   while (end - p >= 8) {
@@ -108,25 +115,13 @@ locale_t CLocale() {
 // 10^4932 is within range (the largest is about 1.19e4932); one of 10^4933 or more is not.
 constexpr long long kSafeMagnitude = 4932;
 
-// Past the number at p, or null when the parser would refuse it.
-inline const char* ScanNumber(const char* p, const char* end) {
-  const char* start = p;
-  if (*p == '+' || *p == '-') ++p;
-  if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
-  const char* intBegin = p;
-  p = SkipDigits(p, end);
-  const char* intEnd = p;
-  const char* fracBegin = p;
-  const char* fracEnd = p;
-  if (p < end && *p == '.') {
-    ++p;
-    if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
-    fracBegin = p;
-    p = SkipDigits(p, end);
-    fracEnd = p;
-  }
+// The rest of a number from its exponent marker or beyond a plain number's safe length:
+// past the number, or null when the parser would refuse it.
+__attribute__((noinline)) const char* ScanNumberTail(const char* start, const char* intBegin,
+                                                     const char* intEnd, const char* fracBegin,
+                                                     const char* fracEnd, const char* p,
+                                                     const char* end) {
   long long exponent = 0;
-  bool hasExponent = false;
   if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
     bool negative = false;
@@ -140,10 +135,7 @@ inline const char* ScanNumber(const char* p, const char* end) {
       ++p;
     }
     if (negative) exponent = -exponent;
-    hasExponent = true;
   }
-  if (!hasExponent && intEnd - intBegin <= kSafeMagnitude) return p;
-
   // The value lies in [10^(magnitude-1), 10^magnitude).
   long long magnitude;
   const char* lead = intBegin;
@@ -161,6 +153,193 @@ inline const char* ScanNumber(const char* p, const char* end) {
   const std::string text(start + (*start == '+' ? 1 : 0), p);
   const long double value = strtold_l(text.c_str(), nullptr, CLocale());
   return value == HUGE_VALL || value == -HUGE_VALL ? nullptr : p;
+}
+
+// Past the number at p, or null when the parser would refuse it.
+KAVRILO_SCAN_INLINE const char* ScanNumber(const char* p, const char* end) {
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
+  const char* intBegin = p;
+  p = SkipDigits(p, end);
+  const char* intEnd = p;
+  const char* fracBegin = p;
+  const char* fracEnd = p;
+  if (p < end && *p == '.') {
+    ++p;
+    if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
+    fracBegin = p;
+    p = SkipDigits(p, end);
+    fracEnd = p;
+  }
+  if ((p < end && (*p | 0x20) == 'e') || intEnd - intBegin > kSafeMagnitude)
+    return ScanNumberTail(start, intBegin, intEnd, fracBegin, fracEnd, p, end);
+  return p;
+}
+
+// ---- lists of numbers, 64 bytes at a time ----------------------------------------------
+//
+// Inside a list of numbers only white space, digits, signs, points and commas occur. For a
+// block of 64 bytes each kind becomes a bit mask, and the parser's rules become mask
+// checks, so the scan no longer steps from byte to byte:
+//   - a sign or a point is followed by a digit; a point is preceded by one;
+//   - the digits after a point are not followed by another point;
+//   - a comma is not followed, across white space, by another comma, and none comes before
+//     the first value.
+// A sign right after a number starts the next number ("1-2" is two), as in the parser.
+// Any other byte ends the stretch; the byte-wise scan takes over at the start of the number
+// that touches it, so that number is judged with its full context.
+
+struct TBlockMasks {
+  std::uint64_t white, digit, sign, point, comma;
+};
+
+inline TBlockMasks Classify(const char* q) {
+  TBlockMasks m{};
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(32);
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  for (int k = 0; k < 4; ++k) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
+    const __m128i fromZero = _mm_sub_epi8(x, zero);
+    const auto bits = [k](__m128i v) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << (16 * k);
+    };
+    m.white |= bits(_mm_cmpeq_epi8(_mm_min_epu8(x, space), x));
+    m.digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, nine), fromZero));
+    m.sign |= bits(
+        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('-')), _mm_cmpeq_epi8(x, _mm_set1_epi8('+'))));
+    m.point |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')));
+    m.comma |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8(',')));
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const unsigned char c = static_cast<unsigned char>(q[i]);
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (c < 33)
+      m.white |= bit;
+    else if (IsDigit(c))
+      m.digit |= bit;
+    else if (c == '-' || c == '+')
+      m.sign |= bit;
+    else if (c == '.')
+      m.point |= bit;
+    else if (c == ',')
+      m.comma |= bit;
+  }
+#endif
+  return m;
+}
+
+inline std::uint64_t Below(int bit) {
+  return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1;
+}
+
+inline int HighestBit(std::uint64_t x) {
+  return 63 - __builtin_clzll(x);
+}
+
+// Without a population-count instruction in the baseline the builtin becomes a library call.
+inline int PopCount(std::uint64_t x) {
+#if defined(__POPCNT__)
+  return __builtin_popcountll(x);
+#else
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+// Scans whole blocks of a list from p, where a value or the list's end comes next and no
+// comma may. Returns where the byte-wise scan goes on, or null when the text is broken;
+// numbers gets the count of numbers passed, afterValue whether the last thing passed was a
+// value (so one comma may still follow).
+const char* ScanNumberBlocks(const char* p, const char* end, int& numbers, bool& afterValue) {
+  std::uint64_t prevNumber = 0;  // the last byte of the previous block is part of a number
+  std::uint64_t prevDigit = 0;
+  std::uint64_t needDigit = 0;  // it was a sign or a point
+  std::uint64_t prevPoint = 0;
+  std::uint64_t fraction = 0;  // digits after a point ran up to its end
+  std::uint64_t noComma = 1;   // a comma or the list's start, then only white space
+  bool lastWasValue = false;
+  const char* runStart = nullptr;  // the number touching the end of the previous block
+  int runNumbers = 0;              // numbers counted from runStart on
+  int count = 0;
+
+  for (;; p += 64) {
+    int cut = 0;
+    std::uint64_t number = 0;
+    std::uint64_t starts = 0;
+    TBlockMasks m{};
+    if (end - p >= 64) {
+      m = Classify(p);
+      number = m.digit | m.sign | m.point;
+      const std::uint64_t other = ~(m.white | number | m.comma);
+      cut = other ? __builtin_ctzll(other) : 64;
+      std::uint64_t bad = (((m.sign | m.point) << 1) | needDigit) & ~m.digit;
+      bad |= m.point & ~((m.digit << 1) | prevDigit);
+      std::uint64_t fractionEnds;
+      const bool carry1 =
+          __builtin_add_overflow(m.digit, (m.point << 1) | prevPoint, &fractionEnds);
+      const bool carry2 = __builtin_add_overflow(fractionEnds, fraction, &fractionEnds);
+      bad |= fractionEnds & ~m.digit & m.point;
+      std::uint64_t afterComma;
+      const bool carry3 = __builtin_add_overflow(m.white, (m.comma << 1) | noComma, &afterComma);
+      bad |= afterComma & ~m.white & m.comma;
+      if (bad & Below(cut)) return nullptr;
+      starts = m.sign | (m.digit & ~((number << 1) | prevNumber));
+      if (cut == 64) {
+        count += PopCount(starts);
+        if (number >> 63) {
+          const std::uint64_t gaps = ~number;
+          if (gaps == 0) {
+            if (!prevNumber) {
+              runStart = p;
+              runNumbers = 0;
+            }
+            runNumbers += PopCount(starts);
+          } else {
+            const int from = HighestBit(gaps) + 1;
+            runStart = p + from;
+            runNumbers = PopCount(starts >> from);
+          }
+        }
+        const std::uint64_t marks = number | m.comma;
+        if (marks) lastWasValue = (number >> HighestBit(marks)) & 1;
+        prevNumber = number >> 63;
+        prevDigit = m.digit >> 63;
+        needDigit = (m.sign | m.point) >> 63;
+        prevPoint = m.point >> 63;
+        fraction = carry1 || carry2;
+        noComma = (m.comma >> 63) | static_cast<std::uint64_t>(carry3);
+        continue;
+      }
+    }
+    // The stretch ends at bit cut of this block (0 for the end of the text).
+    const std::uint64_t passed = Below(cut);
+    const bool touches = cut > 0 ? ((number >> (cut - 1)) & 1) != 0 : prevNumber != 0;
+    if (touches) {
+      afterValue = false;
+      const std::uint64_t gaps = ~number & passed;
+      if (gaps != 0) {
+        const int from = HighestBit(gaps) + 1;
+        numbers = count + PopCount(starts & Below(from));
+        return p + from;
+      }
+      if (prevNumber) {
+        numbers = count - runNumbers;
+        return runStart;
+      }
+      numbers = count;
+      return p;
+    }
+    numbers = count + PopCount(starts & passed);
+    const std::uint64_t marks = (number | m.comma) & passed;
+    afterValue = marks ? ((number >> HighestBit(marks)) & 1) != 0 : lastWasValue;
+    return p + cut;
+  }
 }
 
 inline bool Matches(const char* p, const char* end, const char* word, std::size_t n) {
@@ -276,8 +455,35 @@ next:
   if (isObject[depth]) goto member;
 
 element:
-  p = SkipWhite(p, end);
-  if (p >= end) return result;
+  // Most of a profile is lists of numbers: they are taken here without the general steps.
+  {
+    int numbers = 0;
+    // A few numbers in a row make a list of numbers worth taking by blocks.
+    int beforeBlocks = 4;
+    for (;;) {
+      if (beforeBlocks-- == 0 && end - p >= 64) {
+        int passed = 0;
+        bool afterValue = false;
+        p = ScanNumberBlocks(p, end, passed, afterValue);
+        if (!p) return result;
+        numbers += passed;
+        if (afterValue) {
+          p = SkipWhite(p, end);
+          if (p < end && *p == ',') ++p;
+        }
+      }
+      p = SkipWhite(p, end);
+      if (p >= end) return result;
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (!IsDigit(c) && c != '-') break;
+      p = ScanNumber(p, end);
+      if (!p) return result;
+      ++numbers;
+      p = SkipWhite(p, end);
+      if (p < end && *p == ',') ++p;
+    }
+    if (depth == 2 && open) open->count += numbers;
+  }
   if (*p == ']') {
     ++p;
     goto close;

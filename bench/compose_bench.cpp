@@ -1,0 +1,85 @@
+// Loading and composing one real-size profile (2 samples per second, 15 minutes) into the
+// main chart, side by side with parsing the same text into the document tree. Prints
+// `compose vs parse: N.Nx` (load and compose time divided by parse time).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <map>
+
+#include "browser/profile_chart.h"
+#include "profile/json.h"
+#include "samplegen/samplegen.h"
+
+namespace {
+
+const std::string& ProfileText() {
+  static const std::string text = [] {
+    kavrilo::samplegen::TSampleOptions o;
+    o.sampleRate = 2;
+    o.roastSeconds = 900;
+    o.seed = 42;
+    return kavrilo::samplegen::GenerateProfileText(o);
+  }();
+  return text;
+}
+
+std::unique_ptr<kavrilo::profile::TqsJSONobject> Parse() {
+  kavrilo::json::JsonPtr value = kavrilo::json::ParseJsonText(ProfileText());
+  return std::unique_ptr<kavrilo::profile::TqsJSONobject>(
+      static_cast<kavrilo::profile::TqsJSONobject*>(value.release()));
+}
+
+void BM_Parse(benchmark::State& state) {
+  for (auto _ : state) {
+    auto doc = Parse();
+    benchmark::DoNotOptimize(doc.get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ProfileText().size()));
+}
+
+// What a list selection does: parse, then draw as a new chart, laid out for the window.
+void BM_LoadAndCompose(benchmark::State& state) {
+  kavrilo::settings::TUserSettings settings;
+  kavrilo::chart::TNiceChart chart;
+  kavrilo::browser::SetupProfileChart(chart, settings);
+  chart.SetClientSize(QSize(1200, 800));
+  kavrilo::browser::TProfileChart composer(chart, settings);
+  for (auto _ : state) {
+    chart.BeginUpdate();
+    chart.Clear();
+    auto error = composer.LoadDocument(Parse(), QStringLiteral("/roasts/sample.json"), false, true);
+    chart.EndUpdate();
+    if (error) state.SkipWithError("not a profile");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ProfileText().size()));
+}
+
+BENCHMARK(BM_Parse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAndCompose)->Unit(benchmark::kMicrosecond);
+
+class TCapture : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred) m_time[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> m_time;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  TCapture capture;
+  benchmark::RunSpecifiedBenchmarks(&capture);
+  const double parse = capture.m_time["BM_Parse"];
+  const double compose = capture.m_time["BM_LoadAndCompose"];
+  std::fflush(stdout);
+  if (parse > 0 && compose > 0) std::printf("\ncompose vs parse: %.2fx\n", compose / parse);
+  benchmark::Shutdown();
+  return 0;
+}

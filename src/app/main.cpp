@@ -1,0 +1,35 @@
+// Kavrilo: starts once per user, creates its windows, shows the main window and runs until it
+// closes.
+#include <QApplication>
+#include <QDir>
+
+#include "app/single_instance.h"
+#include "settings/settings_store.h"
+#include "ui/main_window.h"
+#include "ui/settings_dialog.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kavrilo"));
+  QApplication::setOrganizationName(QStringLiteral("Kavril"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Kavrilo"));
+
+  kavrilo::app::TSingleInstance instance;
+  if (instance.AskRunningInstance()) return 0;
+
+  kavrilo::settings::TSettingsStore store(kavrilo::settings::TSettingsStore::UserStorePath());
+  // The windows in their order: the main window first, the dialogs it opens after it.
+  kavrilo::ui::TfrmKavrilo main(store);
+  kavrilo::ui::TfrmIndstil settingsDialog(store, &main);
+  main.SetSettingsDialog(&settingsDialog);
+
+  instance.Listen([&main] {
+    if (main.isMinimized()) main.showNormal();
+    main.raise();
+    main.activateWindow();
+  });
+
+  main.FirstShow();
+  main.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,400 @@
+#include "browser/profile_chart.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+#include "profile/profile_routines.h"
+
+namespace kavrilo::browser {
+
+using namespace profile;
+using chart::TNiceSeries;
+
+namespace {
+
+const QString kNotAProfile =
+    QStringLiteral("The chosen file doesn't seem to be a valid Bullet profile");
+const QString kReadError = QStringLiteral("Error reading file");
+
+// Halves go to the even neighbour.
+int RoundEven(double x) {
+  return static_cast<int>(std::nearbyint(x));
+}
+
+// A crack marker of an appended profile: each channel moved 30 % towards white.
+QColor Lightened(QColor c) {
+  auto channel = [](int v) {
+    return RoundEven(v * 70 / 100.0) + RoundEven(255 - 255 * 70 / 100.0);
+  };
+  return QColor(channel(c.red()), channel(c.green()), channel(c.blue()));
+}
+
+double SampleOf(const TqsJSONlist& list, int index) {
+  return NumberOf(list.GetChild(index));
+}
+
+}  // namespace
+
+void SetupProfileChart(chart::TNiceChart& chart, const settings::TUserSettings& settings) {
+  chart.BeginUpdate();
+  chart.SetTitle(QString());
+  chart.SetShowMarkers(false);
+  chart.SetAxisXMinutes(true);
+  chart.SetAxisXScale(60);
+  chart.SetAxisXTitle(QStringLiteral("Roast time"));
+  chart.SetAxisYRight(true);
+  chart.SetAxisYRightScale(10);
+  chart.SetAxisYRightTitle(QStringLiteral("Bean ROR"));
+  chart.SetTextBoxFontSize(8);
+  chart.SetTextBoxCols(3);
+  chart.SetTextBoxColor(QColor(241, 247, 250));
+  const bool fahrenheit = settings.tempUnit == TTemperatureUnit::Fahrenheit;
+  chart.SetFixedYAxis(fahrenheit ? 480 : 250);
+  chart.SetAxisYTitle(QStringLiteral("Temperature ") + settings.TemperatureUnitText());
+  chart.EndUpdate();
+}
+
+TProfileChart::TProfileChart(chart::TNiceChart& chart, const settings::TUserSettings& settings,
+                             const QLocale& locale)
+    : m_chart(chart), m_settings(settings), m_locale(locale) {}
+
+QString TProfileChart::RorButtonCaption() const {
+  return m_settings.showAvROR ? QStringLiteral("&Full ROR") : QStringLiteral("A&veraged ROR");
+}
+
+QString TProfileChart::Caption(const TqsJSONobject& document) const {
+  return ProfileCaption(document, m_settings.WeightUnitText(), m_locale);
+}
+
+QString TProfileChart::Seconds(int seconds) const {
+  return FormatSeconds(seconds, m_locale);
+}
+
+QString TProfileChart::Temperature(double celsius) const {
+  return FormatOneDecimal(TemperatureToDisplay(celsius, m_settings.tempUnit), m_locale) +
+         m_settings.TemperatureUnitText();
+}
+
+QString TProfileChart::Ror(double celsiusPerMinute) const {
+  return FormatOneDecimal(RorToDisplay(celsiusPerMinute, m_settings.tempUnit), m_locale) +
+         m_settings.TemperatureUnitText() + QStringLiteral("/min.");
+}
+
+std::optional<TChartMessage> TProfileChart::Load(const QString& path, bool append,
+                                                 bool fromSelection) {
+  json::JsonPtr value;
+  try {
+    value = json::LoadJsonFile(QFile::encodeName(path).toStdString());
+  } catch (const json::EJsonFileError& e) {
+    return TChartMessage{kNotAProfile + u'\n' + QString::fromStdString(e.what()), kReadError,
+                         TChartMessage::Icon::Error};
+  }
+  if (!value || value->KindCode() != json::jsObject)
+    return TChartMessage{kNotAProfile, kReadError, TChartMessage::Icon::Error};
+  std::unique_ptr<TqsJSONobject> doc(static_cast<TqsJSONobject*>(value.release()));
+  return LoadDocument(std::move(doc), path, append, fromSelection);
+}
+
+std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSONobject> document,
+                                                         const QString& path, bool append,
+                                                         bool fromSelection) {
+  if (!document || ReadInt(*document, key::sampleRate) <= 0)
+    return TChartMessage{kNotAProfile, kReadError, TChartMessage::Icon::Error};
+  m_state.document = std::move(document);
+  const TqsJSONobject& doc = *m_state.document;
+  m_state.sampleRate = ReadInt(doc, key::sampleRate);
+  m_state.totalRoastTime = ReadInt(doc, key::totalRoastTime);
+  m_state.roastEndIndex = ReadInt(doc, key::roastEndIndex);
+  const int rate = m_state.sampleRate;
+
+  if (append) {
+    ++m_state.chartProfileCount;
+  } else {
+    m_state.otherRorShown = false;
+    m_state.currentFile = path;
+    if (!fromSelection) m_chart.Clear();
+    m_state.chartProfileCount = 1;
+    m_state.firstRorSeries = -1;
+    m_state.firstBeanSeries = -1;
+    m_state.missingSamples = MissingSamples(doc);
+    m_summary.notice = MakeGapNotice(m_state.missingSamples, rate, m_state.totalRoastTime,
+                                     m_state.roastEndIndex, m_settings.ignoreDataSecs, m_locale);
+    QString note;
+    if (m_state.missingSamples < 5) {
+      const int added = ReadInt(doc, key::virtualSamples);
+      if (added >= 1)
+        note = QStringLiteral("%1 samples/%2 added").arg(added).arg(Seconds(added / rate));
+    } else {
+      note = QStringLiteral("%1 samples/%2 missing")
+                 .arg(m_state.missingSamples)
+                 .arg(Seconds(m_state.missingSamples / rate));
+    }
+    m_chart.SetNote(note);
+  }
+
+  m_state.eventIndexes[evTurningPoint] = TurningPointIndex(doc);
+  for (int k = 0; k < 5; ++k)
+    m_state.eventIndexes[static_cast<std::size_t>(k + 1)] =
+        ReadInt(doc, kEventKeys[static_cast<std::size_t>(k)]);
+  m_state.eventTemperatures.fill(0.0);
+
+  if (!append) {
+    QString title = Caption(doc);
+    if (IsPlaybackFileName(QFileInfo(path).fileName()))
+      title += QStringLiteral(" [Playback profile]");
+    m_chart.SetTitle(title);
+  } else {
+    m_chart.SetTitle(m_chart.Title() + QStringLiteral("  +  ") + Caption(doc));
+  }
+
+  if (!fromSelection) m_chart.BeginUpdate();
+  const bool inLegend = !append;
+  const int yellowing = m_state.eventIndexes[evYellowing];
+  const int firstCrack = m_state.eventIndexes[evFirstCrackStart];
+  if (firstCrack > 0 && firstCrack > yellowing) AddPhaseBar(doc);
+
+  const int rorSeries = m_chart.SeriesCount();
+  if (m_settings.showAvROR)
+    AddAveragedRor(doc, inLegend, chart::skSmooth);
+  else
+    AddFullRor(doc, inLegend, chart::skLine);
+  if (!append && m_chart.SeriesCount() > rorSeries) m_state.firstRorSeries = rorSeries;
+
+  const int beanSeries = m_chart.SeriesCount();
+  AddTemperatureSeries(doc, key::beanTemperature, QStringLiteral("Bean temp"), inLegend, true);
+  if (!append && m_chart.SeriesCount() > beanSeries) m_state.firstBeanSeries = beanSeries;
+  if (m_settings.showDrumTemp)
+    AddTemperatureSeries(doc, key::drumTemperature, QStringLiteral("Drum"), inLegend, false);
+  AddTemperatureSeries(doc, key::exitTemperature, QStringLiteral("Exit temp"), inLegend, false);
+
+  if (HasActions(doc)) {
+    AddBandFromActions(doc, 2, QStringLiteral("Drum speed"), inLegend);
+    AddBandFromActions(doc, 1, QStringLiteral("Fan"), inLegend);
+    AddBandFromActions(doc, 0, QStringLiteral("Power"), inLegend);
+  } else {
+    AddBandFromList(doc, key::drumSpeedSetting, QStringLiteral("Drum speed"), inLegend);
+    AddBandFromList(doc, key::blowerSetting, QStringLiteral("Fan"), inLegend);
+    AddBandFromList(doc, key::inductionPowerSetting, QStringLiteral("Power"), inLegend);
+  }
+
+  AddMarkers(append);
+
+  if (!append) {
+    const TGapNotice notice = m_summary.notice;
+    m_summary = MakeProfileSummary(doc, m_settings, m_locale);
+    m_summary.notice = notice;
+    for (const QString& line : m_summary.lines) m_chart.AddText(line);
+  }
+  m_state.addProfileEnabled = true;
+  if (!fromSelection) m_chart.EndUpdate();
+  return std::nullopt;
+}
+
+void TProfileChart::AddTemperatureSeries(const TqsJSONobject& doc, std::string_view key,
+                                         const QString& title, bool inLegend, bool storeEvents) {
+  const TqsJSONlist* list = Series(doc, key);
+  if (!list || list->GetCount() == 0) return;
+  const int rate = m_state.sampleRate;
+  const auto unit = m_settings.tempUnit;
+  TNiceSeries& series = m_chart.AddSeries(chart::skLine, inLegend);
+  series.SetTitle(title);
+  const int n = std::min(list->GetCount(), m_state.roastEndIndex);
+  const double floor = TemperatureToDisplay(0.0, unit);
+  for (int i = 0; i < n; i += rate) {
+    const double v = TemperatureToDisplay(SampleOf(*list, i), unit);
+    if (v > floor) series.AddXY(0, QString(), QString(), v, i / rate);
+  }
+  if (storeEvents)
+    for (std::size_t k = 0; k < kChartEventCount; ++k)
+      m_state.eventTemperatures[k] = SampleOf(*list, m_state.eventIndexes[k]);
+}
+
+void TProfileChart::AddFullRor(const TqsJSONobject& doc, bool inLegend, int kind) {
+  const TqsJSONlist* list = Series(doc, key::beanDerivative);
+  if (!list || list->GetCount() == 0) return;
+  const int rate = m_state.sampleRate;
+  TNiceSeries& series = m_chart.AddSeries(kind, inLegend);
+  series.SetTitle(QStringLiteral("ROR full"));
+  const int n = std::min(list->GetCount(), m_state.roastEndIndex);
+  for (int i = 0; i < n; i += rate) {
+    const double v = RorToDisplay(SampleOf(*list, i), m_settings.tempUnit);
+    if (v > 0) series.AddXY(0, QString(), QString(), 10 * v, i / rate);
+  }
+}
+
+void TProfileChart::AddAveragedRor(const TqsJSONobject& doc, bool inLegend, int kind) {
+  const TqsJSONlist* list = Series(doc, key::beanDerivative);
+  if (!list || list->GetCount() == 0) return;
+  const int rate = m_state.sampleRate;
+  const auto unit = m_settings.tempUnit;
+  TNiceSeries& series = m_chart.AddSeries(kind, inLegend);
+  series.SetTitle(QStringLiteral("ROR av."));
+  const int n = std::min(list->GetCount(), m_state.roastEndIndex);
+  const int window = 15 * rate;
+  double sum = 0;
+  bool started = false;
+  int i = 8;
+  for (; i < n; ++i) {
+    sum += SampleOf(*list, i);
+    if (i % window != 0) continue;
+    if (sum > 0) {
+      if (!started) {
+        series.AddXY(0, QString(), QString(), 0, (i - window) / rate);
+        started = true;
+        if (sum < 150) sum = 150;
+      }
+      series.AddXY(0, QString(), QString(), 10 * RorToDisplay(sum / window, unit),
+                   (i - window / 2) / rate);
+    }
+    sum = 0;
+  }
+  const int end = n > 8 ? n : m_state.roastEndIndex;
+  const int rest = end % window;
+  if (rest > 0)
+    series.AddXY(0, QString(), QString(), 10 * RorToDisplay(sum / rest, unit),
+                 (end - rest / 2) / rate);
+}
+
+void TProfileChart::AddBandFromList(const TqsJSONobject& doc, std::string_view key,
+                                    const QString& title, bool inLegend) {
+  const TqsJSONlist* list = Series(doc, key);
+  if (!list || list->GetCount() == 0) return;
+  const int rate = m_state.sampleRate;
+  const int limit = m_settings.ignoreSettingsOf * rate - 1;
+  const int n = std::min(list->GetCount(), m_state.roastEndIndex);
+  if (n <= 0) return;
+  TNiceSeries& series = m_chart.AddSeries(chart::skBand, inLegend);
+  series.SetTitle(title);
+  int run = 0;
+  std::optional<int> current;
+  for (int i = 0; i < n; ++i) {
+    ++run;
+    const int v = TruncToInt(SampleOf(*list, i));
+    if (!current) current = v;
+    if (v != *current) {
+      if (run > limit) series.AddXY(0, QString(), QString(), *current, i / rate);
+      run = 0;
+      current = v;
+    }
+  }
+  series.AddXY(0, QString(), QString(), *current, n / rate);
+}
+
+void TProfileChart::AddBandFromActions(const TqsJSONobject& doc, int ctrlType, const QString& title,
+                                       bool inLegend) {
+  const TqsJSONlist* list = ActionTimeList(doc);
+  if (!list) return;
+  const int rate = m_state.sampleRate;
+  const int limit = m_settings.ignoreSettingsOf * rate - 1;
+  TNiceSeries& series = m_chart.AddSeries(chart::skBand, inLegend);
+  series.SetTitle(title);
+  int previousIndex = -1;
+  int previousValue = 0;
+  for (int e = 0; e < list->GetCount(); ++e) {
+    const TAction action = ActionAt(*list, e);
+    if (action.ctrlType != ctrlType) continue;
+    if (previousIndex > -1 && action.index - previousIndex > limit)
+      series.AddXY(0, QString(), QString(), previousValue, action.index / rate);
+    previousValue = TruncToInt(action.value);
+    previousIndex = action.index;
+  }
+  series.AddXY(0, QString(), QString(), previousValue, m_state.roastEndIndex / rate);
+}
+
+void TProfileChart::AddPhaseBar(const TqsJSONobject& doc) {
+  const int rate = m_state.sampleRate;
+  const int n = m_state.roastEndIndex;
+  const int yellowing = m_state.eventIndexes[evYellowing];
+  const int firstCrack = m_state.eventIndexes[evFirstCrackStart];
+  int peak = SeriesArgMax(doc, key::beanDerivative);
+  TNiceSeries& bar = m_chart.AddSeries(chart::skPhaseBar, false);
+  bar.SetTitle(QStringLiteral("Phases"));
+  auto add = [&](int end, int samples, int from, int to) {
+    // A roast without an end index has no share to show rather than a division by zero.
+    const double share = n > 0 ? samples * 100.0 / n : 0.0;
+    const QString text1 =
+        Seconds(samples / rate) + QStringLiteral(" / ") + FormatOneDecimal(share, m_locale) + u'%';
+    const QString text2 = Ror(SeriesMean(doc, key::beanDerivative, from, to));
+    bar.AddXY(0, text1, text2, 0, end / rate);
+  };
+  int phaseStart = 0;
+  if (yellowing >= 1) {
+    add(yellowing, yellowing, peak, yellowing);
+    peak = yellowing;
+    phaseStart = yellowing;
+  }
+  add(firstCrack, firstCrack - phaseStart, peak, firstCrack);
+  add(n, n - firstCrack, firstCrack, n);
+}
+
+void TProfileChart::AddMarkers(bool lightened) {
+  struct TMarkerRule {
+    TChartEvent event;
+    const char* name;
+    QColor color;
+    bool lightens;
+    bool isEnd;
+  };
+  static const TMarkerRule kRules[] = {
+      {evTurningPoint, "TP", QColor(128, 128, 128), false, false},
+      {evYellowing, "Yellowing", QColor(225, 215, 4), false, false},
+      {evFirstCrackStart, "FC start", QColor(153, 0, 0), true, false},
+      {evFirstCrackEnd, "FC end", QColor(204, 0, 0), true, true},
+      {evSecondCrackStart, "SC start", QColor(0, 0, 153), true, false},
+      {evSecondCrackEnd, "SC end", QColor(0, 0, 102), true, true},
+  };
+  const int rate = m_state.sampleRate;
+  for (const TMarkerRule& rule : kRules) {
+    const int index = m_state.eventIndexes[rule.event];
+    if (rule.isEnd ? (!m_settings.showCrackEnds || index < 1) : index <= 0) continue;
+    const double celsius = m_state.eventTemperatures[rule.event];
+    const QColor color = lightened && rule.lightens ? Lightened(rule.color) : rule.color;
+    m_chart.AddMarker(10, 2, Temperature(celsius), Seconds(index / rate),
+                      QString::fromLatin1(rule.name), color,
+                      TemperatureToDisplay(celsius, m_settings.tempUnit), index / rate);
+  }
+}
+
+std::optional<TChartMessage> TProfileChart::AddOtherROR() {
+  const QString other = m_settings.showAvROR ? QStringLiteral("Full") : QStringLiteral("Averaged");
+  const QString caption = other + QStringLiteral(" ROR");
+  if (m_state.otherRorShown)
+    return TChartMessage{other + QStringLiteral(" ROR is already loaded."), caption,
+                         TChartMessage::Icon::Information};
+  if (m_state.chartProfileCount == 0 || !m_state.document)
+    return TChartMessage{QStringLiteral("Please select a roasting profile first."), caption,
+                         TChartMessage::Icon::Warning};
+  if (m_state.chartProfileCount >= 2)
+    return TChartMessage{
+        QStringLiteral("Several profiles selected. You must select one profile only."), caption,
+        TChartMessage::Icon::Warning};
+  m_chart.BeginUpdate();
+  m_state.otherRorShown = true;
+  if (m_settings.showAvROR)
+    AddFullRor(*m_state.document, true, chart::skLine);
+  else
+    AddAveragedRor(*m_state.document, true, chart::skThickLine);
+  m_chart.EndUpdate();
+  return std::nullopt;
+}
+
+void TProfileChart::ShowEmpty() {
+  m_state.currentFile.clear();
+  m_summary = TProfileSummary();
+  m_chart.Clear();
+  m_chart.BeginUpdate();
+  m_chart.SetTitle(QStringLiteral("Roasting profile"));
+  m_chart.SetNote(QString());
+  m_state.addProfileEnabled = false;
+  TNiceSeries& series = m_chart.AddSeries(chart::skLine, true);
+  series.SetTitle(QStringLiteral("No profile"));
+  series.AddXY(0, QString(), QString(), 1, 0);
+  series.AddXY(0, QString(), QString(), 1, 900);
+  m_state.chartProfileCount = 0;
+  m_state.firstRorSeries = -1;
+  m_state.firstBeanSeries = -1;
+  m_chart.EndUpdate();
+}
+
+}  // namespace kavrilo::browser

@@ -1,0 +1,110 @@
+// Turns roast profiles into the main chart: temperature and rate-of-rise curves, setting
+// bands, the phase bar and event markers, the title and the corner note. Up to three list
+// rows and any profiles added by hand are drawn on top of each other. The state the main
+// window keeps about its chart lives here, so the window only shows what this returns.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "browser/profile_summary.h"
+#include "chart/nice_chart.h"
+#include "profile/profile.h"
+#include "settings/user_settings.h"
+
+namespace kavrilo::browser {
+
+// A message box the window shows: text, caption and icon.
+struct TChartMessage {
+  enum class Icon { Information, Warning, Error };
+  QString text;
+  QString caption;
+  Icon icon = Icon::Information;
+};
+
+// The six events, in marker order: turning point, yellowing, crack starts and ends.
+enum TChartEvent {
+  evTurningPoint,
+  evYellowing,
+  evFirstCrackStart,
+  evFirstCrackEnd,
+  evSecondCrackStart,
+  evSecondCrackEnd,
+  kChartEventCount
+};
+
+struct TProfileChartState {
+  std::unique_ptr<profile::TqsJSONobject> document;  // the profile read last
+  QString currentFile;  // the profile drawn first; empty for "No profile"
+  int sampleRate = 0;
+  int totalRoastTime = 0;
+  int roastEndIndex = 0;
+  int missingSamples = 0;  // of the profile drawn first
+  std::array<int, kChartEventCount> eventIndexes{};
+  std::array<double, kChartEventCount> eventTemperatures{};  // degrees Celsius
+  int chartProfileCount = 0;
+  bool otherRorShown = false;
+  bool addProfileEnabled = false;
+  // Indexes into the chart's series of the first profile's ROR and bean curves (-1: none).
+  int firstRorSeries = -1;
+  int firstBeanSeries = -1;
+};
+
+// The chart defaults of the main window: minutes on the X axis, the ROR axis on the right,
+// the fixed temperature axis of the unit, the summary box.
+void SetupProfileChart(chart::TNiceChart& chart, const settings::TUserSettings& settings);
+
+class TProfileChart {
+ public:
+  TProfileChart(chart::TNiceChart& chart, const settings::TUserSettings& settings,
+                const QLocale& locale = QLocale());
+
+  void SetSettings(const settings::TUserSettings& settings) { m_settings = settings; }
+  const settings::TUserSettings& Settings() const { return m_settings; }
+
+  // Reads the file and draws it: a new chart, or appended to the one shown. fromSelection:
+  // the caller cleared the chart and suspended its redrawing already. A message comes back
+  // when the file is not a profile; the chart then keeps what it showed.
+  std::optional<TChartMessage> Load(const QString& path, bool append, bool fromSelection);
+  // The same for a document already read.
+  std::optional<TChartMessage> LoadDocument(std::unique_ptr<profile::TqsJSONobject> document,
+                                            const QString& path, bool append, bool fromSelection);
+  // The "No profile" chart.
+  void ShowEmpty();
+  // Adds the ROR the settings do not show (full or averaged) for the one profile drawn.
+  std::optional<TChartMessage> AddOtherROR();
+
+  const TProfileChartState& State() const { return m_state; }
+  // The comment panel and data-gap notice of the profile drawn first.
+  const TProfileSummary& Summary() const { return m_summary; }
+  QString RorButtonCaption() const;
+
+  // Caption(document): name, weight, date and time, running number.
+  QString Caption(const profile::TqsJSONobject& document) const;
+
+ private:
+  void AddTemperatureSeries(const profile::TqsJSONobject& doc, std::string_view key,
+                            const QString& title, bool inLegend, bool storeEvents);
+  void AddFullRor(const profile::TqsJSONobject& doc, bool inLegend, int kind);
+  void AddAveragedRor(const profile::TqsJSONobject& doc, bool inLegend, int kind);
+  void AddBandFromList(const profile::TqsJSONobject& doc, std::string_view key,
+                       const QString& title, bool inLegend);
+  void AddBandFromActions(const profile::TqsJSONobject& doc, int ctrlType, const QString& title,
+                          bool inLegend);
+  void AddPhaseBar(const profile::TqsJSONobject& doc);
+  void AddMarkers(bool lightened);
+  QString Seconds(int seconds) const;
+  QString Temperature(double celsius) const;
+  QString Ror(double celsiusPerMinute) const;
+
+  chart::TNiceChart& m_chart;
+  settings::TUserSettings m_settings;
+  QLocale m_locale;
+  TProfileChartState m_state;
+  TProfileSummary m_summary;
+};
+
+}  // namespace kavrilo::browser

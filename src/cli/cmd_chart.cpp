@@ -1,0 +1,96 @@
+#include <QFile>
+#include <QTextStream>
+
+#include "browser/profile_chart.h"
+#include "chart/chart_save.h"
+#include "cli/chart_layout_json.h"
+#include "cli/cli_commands.h"
+
+namespace kavrilo::cli {
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "usage: kavrilo-cli chart [--fahrenheit] [--oz] [--full-ror] [--drum] [--crack-ends] "
+    "[--width W] [--height H] [--layout-json] -o OUT FILE [FILE...]");
+
+}  // namespace
+
+int RunChart(const QStringList& args) {
+  settings::TUserSettings settings;
+  int width = 1200, height = 800;
+  bool layoutJson = false;
+  QString out;
+  QStringList files;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    auto number = [&](int& target) {
+      bool ok = false;
+      if (i + 1 < args.size()) target = args[++i].toInt(&ok);
+      return ok && target >= 50 && target <= 20000;
+    };
+    if (a == QLatin1String("--fahrenheit")) {
+      settings.tempUnit = profile::TTemperatureUnit::Fahrenheit;
+    } else if (a == QLatin1String("--oz")) {
+      settings.weightUnit = profile::TWeightUnit::Ounce;
+    } else if (a == QLatin1String("--full-ror")) {
+      settings.showAvROR = false;
+    } else if (a == QLatin1String("--drum")) {
+      settings.showDrumTemp = true;
+    } else if (a == QLatin1String("--crack-ends")) {
+      settings.showCrackEnds = true;
+    } else if (a == QLatin1String("--layout-json")) {
+      layoutJson = true;
+    } else if (a == QLatin1String("--width") || a == QLatin1String("--height")) {
+      if (!number(a == QLatin1String("--width") ? width : height)) {
+        PrintError(a + QStringLiteral(" takes a number of pixels from 50 to 20000"));
+        return 2;
+      }
+    } else if (a == QLatin1String("-o")) {
+      if (i + 1 >= args.size()) {
+        PrintError(kUsage);
+        return 2;
+      }
+      out = args[++i];
+    } else if (a.startsWith(u'-') && a.size() > 1) {
+      PrintError(QStringLiteral("unknown option %1\n").arg(a) + kUsage);
+      return 2;
+    } else {
+      files << a;
+    }
+  }
+  if (files.isEmpty() || (out.isEmpty() && !layoutJson)) {
+    PrintError(kUsage);
+    return 2;
+  }
+
+  chart::TNiceChart chart;
+  browser::SetupProfileChart(chart, settings);
+  chart.SetClientSize(QSize(width, height));
+  browser::TProfileChart composer(chart, settings);
+  chart.BeginUpdate();
+  chart.Clear();
+  for (int i = 0; i < files.size(); ++i) {
+    if (const auto message = composer.Load(files[i], i > 0, true)) {
+      PrintError(files[i] + QStringLiteral(": ") + QString(message->text).replace(u'\n', u' '));
+      return 1;
+    }
+  }
+  chart.EndUpdate();
+
+  if (layoutJson) {
+    chart.Layout(width, height);
+    QTextStream(stdout) << QString::fromStdString(json::GenerateJsonText(ChartLayoutJson(chart).get()))
+                        << "\n";
+  }
+  if (!out.isEmpty()) {
+    const chart::ChartFileResult saved = chart::SaveChart(out, chart);
+    if (!saved.Ok()) {
+      PrintError(out + QStringLiteral(": ") + saved.error);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace kavrilo::cli

@@ -1,0 +1,591 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "browser/chart_readout.h"
+#include "ui/chart_widget.h"
+#include "ui/readout_line.h"
+#include "ui/settings_dialog.h"
+#include "ui/widgets/caption_bar.h"
+#include "ui/widgets/path_bar.h"
+
+namespace kavrilo::ui {
+
+namespace {
+
+const QColor kCream(255, 248, 220);
+
+QLabel* ColouredLabel(const QString& text, QColor background, QColor foreground, bool bold) {
+  auto* label = new QLabel(text);
+  label->setAutoFillBackground(true);
+  QPalette p = label->palette();
+  p.setColor(QPalette::Window, background);
+  p.setColor(QPalette::WindowText, foreground);
+  label->setPalette(p);
+  if (bold) {
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+  }
+  return label;
+}
+
+void SetBackground(QWidget* widget, QColor color) {
+  QPalette p = widget->palette();
+  p.setColor(QPalette::Window, color);
+  widget->setPalette(p);
+}
+
+QMessageBox::Icon IconOf(browser::TChartMessage::Icon icon) {
+  switch (icon) {
+    case browser::TChartMessage::Icon::Warning: return QMessageBox::Warning;
+    case browser::TChartMessage::Icon::Error: return QMessageBox::Critical;
+    default: return QMessageBox::Information;
+  }
+}
+
+}  // namespace
+
+TfrmKavrilo::TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent)
+    : QMainWindow(parent), m_store(store), m_model(std::make_unique<browser::TProfileListModel>()) {
+  setObjectName(QStringLiteral("TfrmKavrilo"));
+  setWindowTitle(QStringLiteral("Kavrilo"));
+  setMinimumSize(browser::kMinWindowWidth, browser::kMinWindowHeight);
+  BuildLayout();
+  BuildMenus();
+  m_composer = std::make_unique<browser::TProfileChart>(NC->Chart(), settings::TUserSettings());
+
+  timData.setSingleShot(true);
+  timData.setInterval(250);
+  connect(&timData, &QTimer::timeout, this, &TfrmKavrilo::timDataTimer);
+  timBlink.setInterval(750);
+  connect(&timBlink, &QTimer::timeout, this, [this] {
+    m_blink.Tick();
+    SetBackground(lblDatafejl, m_blink.Color());
+    if (!m_blink.Running()) timBlink.stop();
+  });
+}
+
+TfrmKavrilo::~TfrmKavrilo() = default;
+
+QPushButton* TfrmKavrilo::AddButton(const QString& caption, bool enabled) {
+  auto* button = new QPushButton(caption);
+  button->setEnabled(enabled);
+  return button;
+}
+
+void TfrmKavrilo::BuildLayout() {
+  // Left: the profile panel over the list.
+  auto* panProfil = new QWidget;
+  auto* profilBox = new QVBoxLayout(panProfil);
+  profilBox->setContentsMargins(0, 0, 0, 0);
+  profilBox->setSpacing(0);
+  txbTitel = new TCaptionBar(QStringLiteral("Roasting profile"), QColor(132, 85, 15));
+  profilBox->addWidget(txbTitel);
+
+  auto* panComment = new QWidget;
+  auto* commentGrid = new QGridLayout(panComment);
+  commentGrid->setContentsMargins(0, 0, 0, 0);
+  commentGrid->setSpacing(0);
+  txbCom = new TCaptionBar(QStringLiteral("Comments"), QColor(239, 128, 22));
+  txbRating = new TCaptionBar(QStringLiteral("Rating"), QColor(231, 64, 0));
+  lblRating = ColouredLabel(QStringLiteral("0"), QColor(177, 115, 20), kCream, true);
+  lblRating->setAlignment(Qt::AlignCenter);
+  lblRating->setMinimumWidth(40);
+  txbComment = ColouredLabel(QString(), Qt::white, Qt::black, false);
+  txbComment->setWordWrap(true);
+  txbComment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  txbComment->setMargin(5);
+  txbComment->setTextInteractionFlags(Qt::NoTextInteraction);
+  lblDatafejl = ColouredLabel(QString(), browser::TGapNoticeBlink::Normal(), Qt::white, true);
+  lblDatafejl->setWordWrap(true);
+  lblDatafejl->setMargin(5);
+  lblDatafejl->setCursor(Qt::PointingHandCursor);
+  lblDatafejl->hide();
+  lblDatafejl->installEventFilter(this);
+  commentGrid->addWidget(txbCom, 0, 0);
+  commentGrid->addWidget(txbRating, 0, 1);
+  commentGrid->addWidget(txbComment, 1, 0);
+  commentGrid->addWidget(lblRating, 1, 1);
+  commentGrid->addWidget(lblDatafejl, 2, 0, 1, 2);
+  commentGrid->setColumnStretch(0, 1);
+  commentGrid->setRowStretch(1, 1);
+  profilBox->addWidget(panComment, 1);
+
+  auto* panButtons = new QWidget;
+  auto* buttonGrid = new QGridLayout(panButtons);
+  buttonGrid->setContentsMargins(4, 4, 4, 4);
+  btnEdit = AddButton(QStringLiteral("&Edit"), false);
+  auto* btnCopy = AddButton(QStringLiteral("C&opy"), false);
+  auto* btnMove = AddButton(QStringLiteral("&Move"), false);
+  auto* btnDelete = AddButton(QStringLiteral("&Delete"), false);
+  auto* btnAnalyze = AddButton(QStringLiteral("A&nalyze"), false);
+  auto* btnExchange = AddButton(QStringLiteral("E&xchange"), false);
+  btnTools = AddButton(QStringLiteral("&Tools"), true);
+  const QList<QPushButton*> row = {btnEdit, btnCopy, btnMove, btnDelete, btnAnalyze, btnExchange, btnTools};
+  for (int i = 0; i < row.size(); ++i) buttonGrid->addWidget(row[i], i / 4, i % 4);
+  profilBox->addWidget(panButtons);
+  lblProfilSti = ColouredLabel(QString(), QColor(236, 97, 0), Qt::white, false);
+  lblProfilSti->setMargin(3);
+  lblProfilSti->setMinimumWidth(10);
+  lblProfilSti->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  profilBox->addWidget(lblProfilSti);
+  panProfil->setMinimumHeight(200);
+
+  auto* panProfiler = new QWidget;
+  auto* listBox = new QVBoxLayout(panProfiler);
+  listBox->setContentsMargins(0, 0, 0, 0);
+  rkPath = new TPathBar;
+  lwProfiler = new QTreeView;
+  lwProfiler->setModel(m_model.get());
+  lwProfiler->setRootIsDecorated(false);
+  lwProfiler->setUniformRowHeights(true);
+  lwProfiler->setAllColumnsShowFocus(true);
+  lwProfiler->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lwProfiler->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lwProfiler->setContextMenuPolicy(Qt::CustomContextMenu);
+  lwProfiler->header()->setSectionsClickable(true);
+  lwProfiler->header()->setStretchLastSection(false);
+  listBox->addWidget(rkPath);
+  listBox->addWidget(lwProfiler, 1);
+
+  splHorz = new QSplitter(Qt::Vertical);
+  splHorz->addWidget(panProfil);
+  splHorz->addWidget(panProfiler);
+  splHorz->setChildrenCollapsible(false);
+  auto* panVenstre = splHorz;
+  panVenstre->setMinimumWidth(browser::kMinPanelWidth);
+
+  // Right: the chart with its buttons and readout.
+  auto* panGraf = new QWidget;
+  auto* grafBox = new QVBoxLayout(panGraf);
+  grafBox->setContentsMargins(0, 0, 0, 0);
+  lblInfo = ColouredLabel(QString(), QColor(255, 255, 225), Qt::black, false);
+  lblInfo->setAlignment(Qt::AlignCenter);
+  lblInfo->setWordWrap(true);
+  lblInfo->hide();
+  grafBox->addWidget(lblInfo);
+  auto* chartRow = new QHBoxLayout;
+  NC = new ChartWidget;
+  NC->setMouseTracking(true);
+  NC->setContextMenuPolicy(Qt::CustomContextMenu);
+  chartRow->addWidget(NC, 1);
+  auto* chartButtons = new QVBoxLayout;
+  chartButtons->addStretch();
+  auto* btnPlayback = AddButton(QStringLiteral("C&reate Playback"), false);
+  btnPlayback->hide();
+  auto* btnEventList = AddButton(QStringLiteral("&List of actions"), false);
+  btnAvROR = AddButton(QStringLiteral("A&veraged ROR"), true);
+  btnAddProfile = AddButton(QStringLiteral("&Add profile..."), false);
+  auto* btnCopyClpb = AddButton(QStringLiteral("&Copy to Clipboard"), false);
+  auto* btnSaveChart = AddButton(QStringLiteral("Sa&ve to file..."), false);
+  auto* btnPrint = AddButton(QStringLiteral("&Print..."), false);
+  btnSettings = AddButton(QStringLiteral("&Settings..."), true);
+  for (QPushButton* b : {btnPlayback, btnEventList, btnAvROR, btnAddProfile, btnCopyClpb, btnSaveChart, btnPrint, btnSettings})
+    chartButtons->addWidget(b);
+  chartRow->addLayout(chartButtons);
+  grafBox->addLayout(chartRow, 1);
+
+  lblMusPos = new QLabel(browser::kReadoutIdleHint, NC);
+  lblMusPos->setAutoFillBackground(true);
+  SetBackground(lblMusPos, QColor(218, 234, 239));
+  lblMusPos->setFixedSize(100, 37);
+  lblMusPos->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+  QFont small = lblMusPos->font();
+  small.setPointSize(7);
+  lblMusPos->setFont(small);
+  shpLine = new TReadoutLine(NC);
+  shpLine->hide();
+  for (QLabel** label : {&lblRT, &lblBT, &lblROR}) {
+    *label = new QLabel(NC);
+    (*label)->setAutoFillBackground(true);
+    (*label)->setAttribute(Qt::WA_TransparentForMouseEvents);
+    (*label)->hide();
+  }
+
+  splVert = new QSplitter(Qt::Horizontal);
+  splVert->addWidget(panVenstre);
+  splVert->addWidget(panGraf);
+  splVert->setStretchFactor(1, 1);
+  splVert->setChildrenCollapsible(false);
+  setCentralWidget(splVert);
+
+  connect(btnAvROR, &QPushButton::clicked, this, &TfrmKavrilo::btnAvRORClick);
+  connect(btnAddProfile, &QPushButton::clicked, this, &TfrmKavrilo::btnAddProfileClick);
+  connect(btnSettings, &QPushButton::clicked, this, &TfrmKavrilo::btnSettingsClick);
+  connect(rkPath, &TPathBar::folderChanged, this, [this](const QString& folder) {
+    m_folder = folder;
+    FillList();
+  });
+  connect(lwProfiler->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { timData.start(); });
+  connect(lwProfiler->header(), &QHeaderView::sectionClicked, this, [this](int column) { m_model->Sort(column); });
+  connect(NC, &ChartWidget::MouseMove, this, [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint pos) { ChartMouseMove(pos); });
+}
+
+void TfrmKavrilo::BuildMenus() {
+  popProfiler = new QMenu(this);
+  auto item = [&](const QString& text, const QKeySequence& key, bool enabled) {
+    QAction* a = popProfiler->addAction(text);
+    if (!key.isEmpty()) {
+      a->setShortcut(key);
+      a->setShortcutContext(Qt::WindowShortcut);
+      addAction(a);
+    }
+    a->setEnabled(enabled);
+    return a;
+  };
+  QAction* mnuRepair = item(QStringLiteral("Repair"), {}, false);
+  mnuRepair->setVisible(false);
+  QAction* mnuEdit = item(QStringLiteral("Edit"), QKeySequence(Qt::ALT | Qt::Key_Return), false);
+  popProfiler->addSeparator();
+  QAction* mnuCopyFile = item(QStringLiteral("Copy"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C), false);
+  QAction* mnuMove = item(QStringLiteral("Move"), QKeySequence(Qt::CTRL | Qt::Key_M), false);
+  QAction* mnuDelete = item(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), false);
+  popProfiler->addSeparator();
+  QAction* mnuAnalyze = item(QStringLiteral("Analyze roasts..."), {}, false);
+  item(QStringLiteral("Exchange roasts..."), {}, false);
+  popProfiler->addSeparator();
+  item(QStringLiteral("Optimize profiles..."), {}, false);
+  QAction* mnuUpdate = item(QStringLiteral("Update list of profiles"), QKeySequence(Qt::Key_F5), true);
+  QAction* mnuListofevents = item(QStringLiteral("List of events"), QKeySequence(Qt::CTRL | Qt::Key_L), false);
+  popProfiler->addSeparator();
+  QAction* mnuAvROR = item(QStringLiteral("Averaged ROR"), QKeySequence(Qt::CTRL | Qt::Key_R), true);
+  QAction* mnuAddProfile = item(QStringLiteral("Add profile..."), QKeySequence(Qt::CTRL | Qt::Key_D), true);
+  popProfiler->addSeparator();
+  QAction* mnuCopyToClpbrd = item(QStringLiteral("Copy to Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C), false);
+  QAction* mnuSaveToFile = item(QStringLiteral("Save to file..."), QKeySequence(Qt::CTRL | Qt::Key_S), false);
+  QAction* mnuPrint = item(QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), false);
+  m_listItems = {mnuEdit, mnuCopyFile, mnuMove, mnuDelete, mnuAnalyze, mnuUpdate};
+  m_chartItems = {mnuListofevents, mnuAvROR, mnuAddProfile, mnuCopyToClpbrd, mnuSaveToFile, mnuPrint};
+  connect(mnuUpdate, &QAction::triggered, this, &TfrmKavrilo::mnuUpdateClick);
+  connect(mnuAvROR, &QAction::triggered, this, &TfrmKavrilo::btnAvRORClick);
+  connect(mnuAddProfile, &QAction::triggered, this, [this] {
+    if (btnAddProfile->isEnabled()) btnAddProfileClick();
+  });
+  ShowListItems(true);
+
+  connect(lwProfiler, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+    ShowListItems(true);
+    popProfiler->popup(lwProfiler->viewport()->mapToGlobal(pos));
+  });
+  connect(NC, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+    ShowListItems(false);
+    popProfiler->popup(NC->mapToGlobal(pos));
+  });
+
+  popTools = new QMenu(this);
+  popTools->addAction(QStringLiteral("Exchange..."))->setEnabled(false);
+  mnuRepairTools = popTools->addAction(QStringLiteral("Repair..."));
+  mnuRepairTools->setEnabled(false);
+  popTools->addAction(QStringLiteral("Optimize..."))->setEnabled(false);
+  popTools->addSeparator();
+  QMenu* help = popTools->addMenu(QStringLiteral("Help && Info"));
+  for (const char* page : {"Icon description", "File name extensions", "-", "Use exchanged profiles for playback", "-",
+                           "Windows Firewall Security Alert", "Change settings of Windows Firewall"}) {
+    if (QString::fromLatin1(page) == QLatin1String("-"))
+      help->addSeparator();
+    else
+      help->addAction(QString::fromLatin1(page))->setEnabled(false);  // the help pages come later
+  }
+  connect(btnTools, &QPushButton::clicked, this, [this] {
+    popTools->popup(btnTools->mapToGlobal(QPoint(0, -popTools->sizeHint().height())));
+  });
+}
+
+void TfrmKavrilo::ShowListItems(bool list) {
+  for (QAction* a : m_listItems) a->setVisible(list);
+  for (QAction* a : m_chartItems) a->setVisible(!list);
+}
+
+void TfrmKavrilo::SetSettingsDialog(TfrmIndstil* dialog) {
+  m_indstil = dialog;
+  m_indstil->SetApplyHandler([this](const browser::TSettingsApply& apply, const settings::TUserSettings& edited) {
+    ApplySettings(apply, edited);
+  });
+  m_composer->SetSettings(UserSettings());
+}
+
+settings::TUserSettings TfrmKavrilo::UserSettings() const {
+  return m_indstil ? m_indstil->Settings() : settings::ReadUserSettings(m_store);
+}
+
+void TfrmKavrilo::FirstShow() {
+  if (m_firstShown) return;
+  m_firstShown = true;
+  const settings::TUserSettings userSettings = UserSettings();
+  // 1. Chart defaults.
+  browser::SetupProfileChart(NC->Chart(), userSettings);
+  // 2. Geometry.
+  std::array<int, browser::kListColumns> designWidths = {160, 70, 70, 40, 40, 40, 160};
+  m_saved = browser::ReadMainWindowSettings(m_store, designWidths);
+  setGeometry(m_saved.left, m_saved.top, m_saved.width, m_saved.height);
+  resize(browser::ClampWindowSize(size()));
+  splVert->setSizes({m_saved.profilWidth, std::max(1, width() - m_saved.profilWidth)});
+  splHorz->setSizes({m_saved.profilHeight, std::max(1, height() - m_saved.profilHeight)});
+  // 3. Folder; the path bar refuses one that does not exist.
+  const QString folder = browser::FolderToShow(m_saved.startFolder, rkPath->Folder());
+  // 4 and 5. Last file, settings.
+  m_composer->SetSettings(userSettings);
+  // 7. The ROR button's caption.
+  btnAvROR->setText(m_composer->RorButtonCaption());
+  // 8. The one-time marking of files of one sample per second.
+  if (!m_saved.harTjekketSA1Ext) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    browser::RunOneTimeRate1Check(m_store, folder);
+    QApplication::restoreOverrideCursor();
+  }
+  // 9. The list.
+  SetFolder(folder);
+  // 6. Columns 4 to 6 start hidden whatever was saved; the others get their widths.
+  for (int c = 0; c < browser::kListColumns; ++c) {
+    const int w = m_saved.columnWidths[static_cast<std::size_t>(c)];
+    lwProfiler->setColumnHidden(c, w <= 0);
+    if (w > 0) lwProfiler->setColumnWidth(c, w);
+  }
+  // 10. The last profile, or the empty chart.
+  SelectLastFile();
+  // 11. Colours are set with the controls. 12. The window state.
+  if (m_saved.windowState == browser::TWindowState::Maximised) setWindowState(Qt::WindowMaximized);
+  else if (m_saved.windowState == browser::TWindowState::Minimised) setWindowState(Qt::WindowMinimized);
+}
+
+void TfrmKavrilo::SetFolder(const QString& folder) {
+  if (rkPath->SetFolder(folder)) {
+    // A changed folder fills the list through the bar's signal already.
+    if (m_folder != rkPath->Folder()) {
+      m_folder = rkPath->Folder();
+      FillList();
+    }
+    return;
+  }
+  // The bar refuses a folder that does not exist and keeps its own; with none yet the list
+  // shows the empty folder.
+  if (m_folder.isEmpty()) {
+    m_folder = folder;
+    FillList();
+  }
+}
+
+void TfrmKavrilo::FillList() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_model->Fill(m_folder, UserSettings());
+  QApplication::restoreOverrideCursor();
+  setWindowTitle(m_model->List().Caption());
+  const QStringList problems = m_model->List().Problems();
+  if (!problems.isEmpty())
+    QMessageBox::warning(this, QStringLiteral("Kavrilo"),
+                         QStringLiteral("Some files could not be read:\n") + problems.join(u'\n'));
+}
+
+void TfrmKavrilo::SelectLastFile() {
+  const int row = m_saved.lastFile.isEmpty()
+                      ? -1
+                      : m_model->List().FindRow(QFileInfo(m_saved.lastFile).fileName(), false);
+  if (row < 0) {
+    m_composer->ShowEmpty();
+    lblProfilSti->clear();
+    ShowSummary();
+    return;
+  }
+  const QModelIndex index = m_model->index(row, 0);
+  lwProfiler->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  lwProfiler->setCurrentIndex(index);
+  lwProfiler->scrollTo(index);
+  lwProfiler->setFocus();
+}
+
+void TfrmKavrilo::mnuUpdateClick() { FillList(); }
+
+void TfrmKavrilo::timDataTimer() {
+  timData.stop();
+  std::vector<int> rows;
+  for (const QModelIndex& index : lwProfiler->selectionModel()->selectedRows()) rows.push_back(index.row());
+  if (rows.empty()) return;
+  std::sort(rows.begin(), rows.end());
+  const browser::TSelectionDraw draw = browser::RowsToDraw(rows);
+  chart::TNiceChart& chart = NC->Chart();
+  chart.BeginUpdate();
+  chart.Clear();
+  int drawn = 0;
+  for (std::size_t i = 0; i < draw.rows.size(); ++i) {
+    const QString path = QDir(m_folder).filePath(m_model->List().Row(draw.rows[i]).Text(browser::colFileName));
+    if (const auto message = m_composer->Load(path, i > 0, true)) {
+      chart.EndUpdate();
+      ShowMessage(*message);
+      chart.BeginUpdate();
+      continue;
+    }
+    ++drawn;
+  }
+  chart.EndUpdate();
+  ++m_drawCount;
+  lblProfilSti->setText(m_composer->State().currentFile);
+  lblProfilSti->setToolTip(m_composer->State().currentFile);
+  ShowSummary();
+  PlaceLine();
+  lblInfo->setVisible(draw.showMaximumNotice);
+  if (draw.showMaximumNotice) lblInfo->setText(browser::MaximumNoticeText());
+  emit SelectionDrawn(drawn);
+}
+
+void TfrmKavrilo::ShowSummary() {
+  const browser::TProfileSummary& s = m_composer->Summary();
+  QFont f = txbComment->font();
+  f.setItalic(s.commentItalic);
+  txbComment->setFont(f);
+  txbComment->setText(s.comment);
+  lblRating->setText(s.rating.isEmpty() ? QStringLiteral("0") : s.rating);
+  btnAddProfile->setEnabled(m_composer->State().addProfileEnabled);
+  UpdateNotice();
+}
+
+void TfrmKavrilo::UpdateNotice() {
+  const browser::TGapNotice& notice = m_composer->Summary().notice;
+  lblDatafejl->setText(notice.text);
+  lblDatafejl->setVisible(notice.visible);
+  mnuRepairTools->setEnabled(false);  // repair comes with its own window
+  if (notice.visible) {
+    m_blink.Show();
+    SetBackground(lblDatafejl, m_blink.Color());
+    timBlink.start();
+  } else {
+    m_blink.Hide();
+    timBlink.stop();
+  }
+}
+
+void TfrmKavrilo::ShowMessage(const browser::TChartMessage& message) {
+  QMessageBox box(IconOf(message.icon), message.caption, message.text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+void TfrmKavrilo::btnAvRORClick() {
+  if (const auto message = m_composer->AddOtherROR()) ShowMessage(*message);
+}
+
+void TfrmKavrilo::btnAddProfileClick() {
+  const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Add profile"), m_folder,
+                                                    QStringLiteral("JSON-files (*.json)"));
+  if (file.isEmpty()) return;
+  if (const auto message = m_composer->Load(file, true, false)) ShowMessage(*message);
+  PlaceLine();
+}
+
+void TfrmKavrilo::btnSettingsClick() {
+  if (!m_indstil) return;
+  m_indstil->exec();
+  m_composer->SetSettings(m_indstil->Settings());
+  UpdateNotice();
+}
+
+void TfrmKavrilo::ApplySettings(const browser::TSettingsApply& apply, const settings::TUserSettings& edited) {
+  const settings::TUserSettings old = m_composer->Settings();
+  m_composer->SetSettings(edited);
+  if (apply.rorCaption) btnAvROR->setText(m_composer->RorButtonCaption());
+  if (apply.weightUnit) m_model->SwapWeightUnitInList(edited.WeightUnitText());
+  if (apply.temperatureUnit) {
+    NC->Chart().SetFixedYAxis(edited.tempUnit == profile::TTemperatureUnit::Fahrenheit ? 480 : 250);
+    NC->Chart().SetAxisYTitle(QStringLiteral("Temperature ") + edited.TemperatureUnitText());
+  }
+  (void)old;
+  if (apply.redraw) RedrawCurrentProfile();
+}
+
+void TfrmKavrilo::RedrawCurrentProfile() {
+  const QString file = m_composer->State().currentFile;
+  if (file.isEmpty()) return;
+  if (const auto message = m_composer->Load(file, false, false)) ShowMessage(*message);
+  ShowSummary();
+  PlaceLine();
+}
+
+void TfrmKavrilo::PlaceLine() {
+  const browser::TReadoutLine line = browser::PlaceLine(0, NC->height(), NC->Chart());
+  shpLine->setGeometry(shpLine->x(), line.top, 1, line.height);
+  lblRT->move(lblRT->x(), line.timeLabelTop);
+  lblMusPos->move(NC->width() - lblMusPos->width() - 2, 2);
+}
+
+void TfrmKavrilo::ChartMouseMove(QPoint pos) {
+  ShowListItems(false);
+  const browser::TReadout r =
+      browser::ReadoutAt(NC->Chart(), m_composer->State(), m_composer->Settings(), pos.x(), pos.y());
+  if (!r.changed) return;
+  lblMusPos->setVisible(r.hintVisible);
+  shpLine->setVisible(r.lineVisible);
+  lblRT->setVisible(r.lineVisible);
+  lblBT->setVisible(r.lineVisible);
+  lblROR->setVisible(r.lineVisible && r.rorVisible);
+  if (!r.lineVisible) {
+    lblMusPos->setText(r.hint);
+    return;
+  }
+  shpLine->move(r.lineX, shpLine->y());
+  lblRT->setText(r.time);
+  lblRT->adjustSize();
+  lblRT->move(r.labelX, lblRT->y());
+  lblBT->setText(r.bean);
+  lblBT->adjustSize();
+  lblBT->move(r.labelX, r.beanTop);
+  lblROR->setText(r.ror);
+  lblROR->adjustSize();
+  lblROR->move(r.labelX, r.rorTop);
+}
+
+bool TfrmKavrilo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblDatafejl) {
+    if (event->type() == QEvent::Enter) {
+      m_blink.Enter();
+      timBlink.stop();
+      SetBackground(lblDatafejl, m_blink.Color());
+    } else if (event->type() == QEvent::Leave) {
+      m_blink.Leave();
+      SetBackground(lblDatafejl, m_blink.Color());
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmKavrilo::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  PlaceLine();
+}
+
+void TfrmKavrilo::closeEvent(QCloseEvent* event) {
+  browser::TMainWindowSettings s = m_saved;
+  s.windowState = isMaximized() ? browser::TWindowState::Maximised
+                                : (isMinimized() ? browser::TWindowState::Minimised : browser::TWindowState::Normal);
+  const QRect normal = s.windowState == browser::TWindowState::Normal ? geometry() : normalGeometry();
+  s.left = normal.left();
+  s.width = normal.width();
+  s.height = normal.height();
+  s.top = s.windowState == browser::TWindowState::Normal ? normal.top() : geometry().top();
+  const QList<int> widths = splVert->sizes();
+  if (!widths.isEmpty()) s.profilWidth = std::max(browser::kMinPanelWidth, widths[0]);
+  const QList<int> heights = splHorz->sizes();
+  if (!heights.isEmpty()) s.profilHeight = heights[0];
+  for (int c = 0; c < browser::kListColumns; ++c)
+    s.columnWidths[static_cast<std::size_t>(c)] = lwProfiler->isColumnHidden(c) ? 0 : lwProfiler->columnWidth(c);
+  s.startFolder = m_folder;
+  s.lastFile = lblProfilSti->text();
+  browser::WriteMainWindowSettings(m_store, s);
+  event->accept();
+}
+
+}  // namespace kavrilo::ui

@@ -1,0 +1,136 @@
+// The main window: the profile list of a folder, the summary of the profile drawn first,
+// the chart of the selected profiles with its readout, and the buttons and menus that lead
+// to every other window. It holds controls and wiring; what is read, drawn and written
+// comes from the browser library.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+#include "browser/main_window_state.h"
+#include "browser/profile_chart.h"
+#include "browser/profile_list_model.h"
+#include "browser/profile_summary.h"
+#include "browser/settings_apply.h"
+#include "settings/settings_store.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTreeView;
+
+namespace kavrilo::ui {
+
+class ChartWidget;
+class TfrmIndstil;
+class TCaptionBar;
+class TPathBar;
+class TReadoutLine;
+
+class TfrmKavrilo : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent = nullptr);
+  ~TfrmKavrilo() override;
+
+  // The settings dialog is created after the main window and holds the user settings.
+  void SetSettingsDialog(TfrmIndstil* dialog);
+  // The steps of the first show: chart defaults, geometry, folder, last file, settings,
+  // hidden columns, ROR caption, the one-time check, list, selection, colours, state.
+  void FirstShow();
+
+  // Commands.
+  void btnAvRORClick();
+  void btnAddProfileClick();
+  void btnSettingsClick();
+  void mnuUpdateClick();
+  void SetFolder(const QString& folder);
+  void ApplySettings(const browser::TSettingsApply& apply, const settings::TUserSettings& edited);
+  void RedrawCurrentProfile();
+  void timDataTimer();
+
+  // For tests and the start-up code.
+  browser::TProfileListModel& Model() { return *m_model; }
+  browser::TProfileChart& Composer() { return *m_composer; }
+  ChartWidget& Chart() { return *NC; }
+  QTreeView& List() { return *lwProfiler; }
+  QTimer& DataTimer() { return timData; }
+  QTimer& BlinkTimer() { return timBlink; }
+  const browser::TGapNoticeBlink& Blink() const { return m_blink; }
+  QString CurrentFolder() const { return m_folder; }
+  int DrawCount() const { return m_drawCount; }
+  settings::TUserSettings UserSettings() const;
+
+  QLabel* lblProfilSti = nullptr;
+  QLabel* lblInfo = nullptr;
+  QLabel* lblDatafejl = nullptr;
+  QLabel* lblRating = nullptr;
+  QLabel* txbComment = nullptr;
+  QLabel* lblMusPos = nullptr;
+  QLabel* lblRT = nullptr;
+  QLabel* lblBT = nullptr;
+  QLabel* lblROR = nullptr;
+  QPushButton* btnAvROR = nullptr;
+  QPushButton* btnAddProfile = nullptr;
+  QPushButton* btnSettings = nullptr;
+  QMenu* popProfiler = nullptr;
+
+ signals:
+  // After every drawing of the selection, with the number of profiles drawn.
+  void SelectionDrawn(int profiles);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void BuildMenus();
+  QPushButton* AddButton(const QString& caption, bool enabled);
+  void ShowMessage(const browser::TChartMessage& message);
+  void ShowSummary();
+  void PlaceLine();
+  void ChartMouseMove(QPoint pos);
+  void ShowListItems(bool list);
+  void FillList();
+  void SelectLastFile();
+  void UpdateNotice();
+
+  settings::TSettingsStore& m_store;
+  TfrmIndstil* m_indstil = nullptr;
+  browser::TMainWindowSettings m_saved;
+  QString m_folder;
+  int m_drawCount = 0;
+  bool m_firstShown = false;
+
+  std::unique_ptr<browser::TProfileListModel> m_model;
+  std::unique_ptr<browser::TProfileChart> m_composer;
+  browser::TGapNoticeBlink m_blink;
+
+  QTimer timData;
+  QTimer timBlink;
+
+  QSplitter* splVert = nullptr;
+  QSplitter* splHorz = nullptr;
+  TCaptionBar* txbTitel = nullptr;
+  TCaptionBar* txbCom = nullptr;
+  TCaptionBar* txbRating = nullptr;
+  TPathBar* rkPath = nullptr;
+  QTreeView* lwProfiler = nullptr;
+  ChartWidget* NC = nullptr;
+  TReadoutLine* shpLine = nullptr;
+  QPushButton* btnEdit = nullptr;
+  QPushButton* btnTools = nullptr;
+  QMenu* popTools = nullptr;
+  QAction* mnuRepairTools = nullptr;
+  std::vector<QAction*> m_listItems;
+  std::vector<QAction*> m_chartItems;
+};
+
+}  // namespace kavrilo::ui

@@ -1,0 +1,67 @@
+// The settings dialog: units, what the chart shows, the thresholds for short setting changes
+// and missing data, and the exchange speed. Its controls hold the eight user settings for
+// the whole run; OK writes them to the store, anything else brings the stored ones back.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "browser/settings_apply.h"
+#include "settings/settings_store.h"
+#include "settings/user_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+
+namespace kavrilo::ui {
+
+class TfrmIndstil : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfrmIndstil(settings::TSettingsStore& store, QWidget* parent = nullptr);
+
+  // The settings as the controls hold them.
+  settings::TUserSettings Settings() const;
+  // Called with what a confirmed dialog changes, before the settings are written.
+  void SetApplyHandler(std::function<void(const browser::TSettingsApply&, const settings::TUserSettings&)> handler) {
+    m_apply = std::move(handler);
+  }
+  // Puts the keyboard focus on the missing-data threshold when the dialog is next shown.
+  void SetFocusRequest(bool on) { m_focusRequest = on; }
+
+  void ReadSettings();
+  void WriteSettings();
+
+  QComboBox* cmbTemp = nullptr;
+  QComboBox* cmbWeight = nullptr;
+  QCheckBox* chkShowDrumTemp = nullptr;
+  QCheckBox* chkShowCrackEnds = nullptr;
+  QCheckBox* chkShowAvROR = nullptr;
+  QSpinBox* txtIgnoreSettingsOf = nullptr;
+  QSpinBox* txtIgnoreDataSecs = nullptr;
+  QSlider* extExchangeSpeed = nullptr;
+  QPushButton* btnNewVersion = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+ public slots:
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  settings::TSettingsStore& m_store;
+  std::function<void(const browser::TSettingsApply&, const settings::TUserSettings&)> m_apply;
+  bool m_focusRequest = false;
+};
+
+// "Settings      | Ver. " and the program's version.
+QString SettingsCaption();
+
+}  // namespace kavrilo::ui

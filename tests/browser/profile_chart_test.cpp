@@ -1,0 +1,396 @@
+// The main chart as profiles make it: curves, bands, phase bar, markers, note, title, the
+// summary panel, the data-gap notice and the readout under the mouse.
+#include "browser/profile_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "browser/chart_readout.h"
+#include "browser/profile_summary.h"
+#include "profile/profile_routines.h"
+
+namespace kavrilo::browser {
+namespace {
+
+using chart::TNiceChart;
+using settings::TUserSettings;
+
+const QLocale kC(QLocale::C);
+
+std::string Series(int count, const std::function<double(int)>& f) {
+  std::string s = "[";
+  for (int i = 0; i < count; ++i) {
+    std::string v;
+    json::AppendJsonNumber(f(i), v);
+    s += (i ? "," : "") + v;
+  }
+  return s + "]";
+}
+
+// A roast at 2 samples per second: bean temperature rising from 100, ROR 10 °C/min.
+std::string Roast(const std::string& extra, int samples = 1200) {
+  return "{\"sampleRate\":2,\"totalRoastTime\":600,\"roastEndIndex\":" + std::to_string(samples) +
+         ",\"roastName\":\"Kenya\",\"weightGreen\":350,\"weightRoasted\":300,\"roastNumber\":7,"
+         "\"dateTime\":\"2021-03-04T10:20:00\",\"preheatTemperature\":220,\"ambient\":21.5,"
+         "\"beanTemperature\":" +
+         Series(samples, [](int i) { return 100 + i / 12.0; }) +
+         ",\"beanDerivative\":" + Series(samples, [](int i) { return i < 60 ? -2.0 : 10.0; }) +
+         ",\"indexYellowingStart\":400,\"indexFirstCrackStart\":900,\"indexFirstCrackEnd\":1000" +
+         extra + "}";
+}
+
+std::unique_ptr<profile::TqsJSONobject> Doc(const std::string& text) {
+  json::JsonPtr value = json::ParseJsonText(text);
+  EXPECT_TRUE(value && value->KindCode() == json::jsObject);
+  return std::unique_ptr<profile::TqsJSONobject>(
+      static_cast<profile::TqsJSONobject*>(value.release()));
+}
+
+class ProfileChartTest : public ::testing::Test {
+ protected:
+  ProfileChartTest() : m_composer(m_chart, TUserSettings(), kC) {
+    SetupProfileChart(m_chart, TUserSettings());
+    m_chart.SetClientSize(QSize(1000, 700));
+  }
+  std::optional<TChartMessage> Load(const std::string& text, bool append = false,
+                                    const QString& path = QStringLiteral("/p/roast.json")) {
+    return m_composer.LoadDocument(Doc(text), path, append, false);
+  }
+  const chart::TNiceSeries* Find(const QString& title, int from = 0) {
+    for (int i = from; i < m_chart.SeriesCount(); ++i)
+      if (m_chart.Series(i).Title() == title) return &m_chart.Series(i);
+    return nullptr;
+  }
+  TNiceChart m_chart;
+  TProfileChart m_composer;
+};
+
+TEST_F(ProfileChartTest, CornerNote) {
+  struct Case {
+    const char* name;
+    int roastEnd;
+    std::string extra;
+    QString note;
+  };
+  const Case cases[] = {
+      {"Missing", 1180, "", QStringLiteral("20 samples/0:10 missing")},
+      {"Added", 1200, ",\"virtualSamples\":40", QStringLiteral("40 samples/0:20 added")},
+      {"FewMissingNoNote", 1197, "", QString()},
+      {"ExtraSamples", 1203, "", QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(Load(Roast(c.extra, c.roastEnd)));
+    EXPECT_EQ(m_chart.Note(), c.note);
+  }
+}
+
+TEST_F(ProfileChartTest, SeriesTitleAndMarkersOfOneProfile) {
+  ASSERT_FALSE(
+      Load(Roast(",\"actions\":{\"actionTimeList\":[{\"ctrlType\":0,\"index\":0,\"value\":7}]}")));
+  QStringList titles;
+  for (int i = 0; i < m_chart.SeriesCount(); ++i) titles << m_chart.Series(i).Title();
+  EXPECT_EQ(titles, QStringList({"Phases", "ROR av.", "Bean temp", "Drum speed", "Fan", "Power"}));
+  EXPECT_TRUE(m_chart.Title().startsWith(QStringLiteral("Kenya 350g  ")));
+  EXPECT_TRUE(m_chart.Title().endsWith(QStringLiteral(" [7]")));
+  // Turning point, yellowing, first crack; crack ends only with the setting.
+  QStringList names;
+  for (const auto& m : m_chart.Markers()) names << m.name;
+  EXPECT_EQ(names, QStringList({"TP", "Yellowing", "FC start"}));
+  const auto& fc = m_chart.Markers()[2];
+  EXPECT_EQ(fc.X, 450);
+  EXPECT_EQ(fc.text1, QStringLiteral("7:30"));
+  EXPECT_EQ(fc.text2, QStringLiteral("175°C"));
+  EXPECT_EQ(fc.color, QColor(153, 0, 0));
+  EXPECT_EQ(m_chart.Markers()[0].X, 30);  // the first rise from 15 seconds on
+  EXPECT_EQ(m_composer.State().eventIndexes[evTurningPoint], 60);
+
+  // The phase bar: drying to yellowing, Maillard to first crack, development to the drop.
+  const auto* phases = Find(QStringLiteral("Phases"));
+  ASSERT_TRUE(phases);
+  ASSERT_EQ(phases->Count(), 3);
+  EXPECT_EQ(phases->Points()[0].text1, QStringLiteral("3:20 / 33.3%"));
+  EXPECT_EQ(phases->Points()[1].text1, QStringLiteral("4:10 / 41.7%"));
+  EXPECT_EQ(phases->Points()[2].text1, QStringLiteral("2:30 / 25%"));
+  EXPECT_EQ(phases->Points()[2].text2, QStringLiteral("10°C/min."));
+  EXPECT_EQ(phases->Points()[2].X, 600);
+
+  EXPECT_EQ(m_chart.TextLines(),
+            QStringList({"Preheat: 220°C    AT: 21.5°C", "Roasted 10:00 to 199.9°C",
+                         "Weight loss: 50g / 14.3%"}));
+}
+
+TEST_F(ProfileChartTest, NoFirstCrackNoPhaseBar) {
+  std::string text = Roast("");
+  text.replace(text.find("\"indexFirstCrackStart\":900"), 26, "\"indexFirstCrackStart\":0");
+  ASSERT_FALSE(Load(text));
+  EXPECT_EQ(Find(QStringLiteral("Phases")), nullptr);
+}
+
+TEST_F(ProfileChartTest, FahrenheitConvertsCurvesAndMarkers) {
+  TUserSettings f;
+  f.tempUnit = profile::TTemperatureUnit::Fahrenheit;
+  f.showAvROR = false;
+  m_composer.SetSettings(f);
+  SetupProfileChart(m_chart, f);
+  std::string text = Roast("");
+  ASSERT_FALSE(Load(text));
+  EXPECT_EQ(m_chart.FixedYAxis(), 480);
+  EXPECT_EQ(m_chart.AxisYTitle(), QStringLiteral("Temperature °F"));
+  const auto* bean = Find(QStringLiteral("Bean temp"));
+  ASSERT_TRUE(bean);
+  // One point per second: the last at index 1198.
+  EXPECT_NEAR(bean->Points().back().Y, profile::CelsiusToFahrenheit(100 + 1198 / 12.0), 1e-9);
+  const auto* ror = Find(QStringLiteral("ROR full"));
+  ASSERT_TRUE(ror);
+  EXPECT_DOUBLE_EQ(ror->Points().back().Y, 180);  // 10 °C/min is 18 °F/min, drawn times 10
+  EXPECT_EQ(m_chart.Markers()[2].text2, QStringLiteral("347°F"));
+}
+
+TEST_F(ProfileChartTest, AppendedProfileIsLighterAndOutOfTheLegend) {
+  TUserSettings s;
+  s.showCrackEnds = true;
+  m_composer.SetSettings(s);
+  ASSERT_FALSE(Load(Roast("")));
+  const QString first = m_chart.Title();
+  const int seriesOfFirst = m_chart.SeriesCount();
+  std::string second = Roast("");
+  second.replace(second.find("Kenya"), 5, "Yirga");
+  ASSERT_FALSE(Load(second, true));
+  EXPECT_EQ(m_composer.State().chartProfileCount, 2);
+  EXPECT_TRUE(m_chart.Title().startsWith(first + QStringLiteral("  +  Yirga")));
+  for (int i = seriesOfFirst; i < m_chart.SeriesCount(); ++i)
+    EXPECT_FALSE(m_chart.Series(i).InLegend());
+  const auto& markers = m_chart.Markers();
+  ASSERT_EQ(markers.size(), 8u);                     // TP, Y, FC start, FC end of each
+  EXPECT_EQ(markers[6].color, QColor(183, 76, 76));  // FC start lightened
+  EXPECT_EQ(markers[7].color, QColor(219, 76, 76));  // FC end lightened
+  EXPECT_EQ(markers[5].color, QColor(225, 215, 4));  // yellowing keeps its colour
+  EXPECT_EQ(m_chart.TextLines().size(), 3);          // the summary is the first profile's
+}
+
+TEST_F(ProfileChartTest, OtherRorOnceAndOnlyForOneProfile) {
+  auto message = m_composer.AddOtherROR();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text, QStringLiteral("Please select a roasting profile first."));
+  EXPECT_EQ(message->caption, QStringLiteral("Full ROR"));
+  ASSERT_FALSE(Load(Roast("")));
+  EXPECT_FALSE(m_composer.AddOtherROR());
+  EXPECT_TRUE(Find(QStringLiteral("ROR full")));
+  message = m_composer.AddOtherROR();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text, QStringLiteral("Full ROR is already loaded."));
+  EXPECT_EQ(message->icon, TChartMessage::Icon::Information);
+  ASSERT_FALSE(Load(Roast("")));
+  ASSERT_FALSE(Load(Roast(""), true));
+  message = m_composer.AddOtherROR();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text,
+            QStringLiteral("Several profiles selected. You must select one profile only."));
+}
+
+TEST_F(ProfileChartTest, AveragedRorWindows) {
+  // 15-second windows at 2 samples per second: 30 samples, plotted at their middles.
+  ASSERT_FALSE(Load(Roast("", 100)));
+  const auto* av = Find(QStringLiteral("ROR av."));
+  ASSERT_TRUE(av);
+  std::vector<std::pair<double, double>> points;
+  for (const auto& p : av->Points()) points.emplace_back(p.X, p.Y);
+  // Samples 8..30: 22 at -2 and 1 at 10 sum to below 0: no point. 31..60: 29 at -2, 1 at 10.
+  // 61..90 all 10: the start point, then 300/30 = 10 drawn as 100. The rest: 9 samples of
+  // 10 over a window of 10.
+  const std::vector<std::pair<double, double>> expected = {{30, 0}, {37, 100}, {47, 90}};
+  EXPECT_EQ(points, expected);
+}
+
+TEST_F(ProfileChartTest, BandsMergeShortSettings) {
+  // Power series: 5 for 3 s, 9 for 1 s (shorter than the 3 s limit), 6 to the end.
+  std::string text = Roast(
+      ",\"inductionPowerSetting\":" + Series(40, [](int i) { return i < 6 ? 5 : (i < 8 ? 9 : 6); }),
+      40);
+  ASSERT_FALSE(Load(text));
+  const auto* power = Find(QStringLiteral("Power"));
+  ASSERT_TRUE(power);
+  std::vector<std::pair<double, double>> points;
+  for (const auto& p : power->Points()) points.emplace_back(p.X, p.Y);
+  const std::vector<std::pair<double, double>> expected = {{3, 5}, {20, 6}};
+  EXPECT_EQ(points, expected);
+  EXPECT_EQ(Find(QStringLiteral("Fan")), nullptr);  // no list, no band
+
+  std::string actions = Roast(
+      ",\"actions\":{\"actionTimeList\":[{\"ctrlType\":1,\"index\":0,\"value\":3},"
+      "{\"ctrlType\":1,\"index\":100,\"value\":5},{\"ctrlType\":1,\"index\":104,\"value\":6},"
+      "{\"ctrlType\":0,\"index\":50,\"value\":9}]}");
+  ASSERT_FALSE(Load(actions));
+  const auto* fan = Find(QStringLiteral("Fan"));
+  ASSERT_TRUE(fan);
+  points.clear();
+  for (const auto& p : fan->Points()) points.emplace_back(p.X, p.Y);
+  const std::vector<std::pair<double, double>> fanExpected = {{50, 3}, {600, 6}};
+  EXPECT_EQ(points, fanExpected);
+}
+
+TEST_F(ProfileChartTest, NotAProfileLeavesTheChart) {
+  ASSERT_FALSE(Load(Roast("")));
+  const int series = m_chart.SeriesCount();
+  auto message = Load("{\"sampleRate\":0}");
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text,
+            QStringLiteral("The chosen file doesn't seem to be a valid Bullet profile"));
+  EXPECT_EQ(message->caption, QStringLiteral("Error reading file"));
+  EXPECT_EQ(m_chart.SeriesCount(), series);
+  QTemporaryDir dir;
+  const QString broken = dir.filePath(QStringLiteral("broken.json"));
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{\"sampleRate\":2,");
+  f.close();
+  EXPECT_TRUE(m_composer.Load(broken, false, false));
+  EXPECT_TRUE(m_composer.Load(dir.path(), false, false));  // a folder, not a file
+  EXPECT_EQ(m_chart.SeriesCount(), series);
+}
+
+TEST_F(ProfileChartTest, SparseProfileDrawsWhatItHas) {
+  ASSERT_FALSE(
+      Load("{\"sampleRate\":2,\"roastEndIndex\":4,\"totalRoastTime\":2,\"beanTemperature\":[150,"
+           "151,152,153],\"indexFirstCrackStart\":2}"));
+  EXPECT_TRUE(Find(QStringLiteral("Bean temp")));
+  EXPECT_FALSE(Find(QStringLiteral("ROR av.")));
+  ASSERT_FALSE(Load("{\"sampleRate\":1}"));
+  m_chart.Layout(800, 600);
+}
+
+TEST_F(ProfileChartTest, EmptyChart) {
+  ASSERT_FALSE(Load(Roast("")));
+  m_composer.ShowEmpty();
+  EXPECT_EQ(m_chart.Title(), QStringLiteral("Roasting profile"));
+  ASSERT_EQ(m_chart.SeriesCount(), 1);
+  EXPECT_EQ(m_chart.Series(0).Title(), QStringLiteral("No profile"));
+  EXPECT_EQ(m_chart.Series(0).MaxX(), 900);
+  EXPECT_EQ(m_composer.State().chartProfileCount, 0);
+  EXPECT_FALSE(m_composer.State().addProfileEnabled);
+  EXPECT_TRUE(m_chart.TextLines().isEmpty());
+}
+
+TEST_F(ProfileChartTest, RealRecordingsChartFully) {
+  const QDir folder(QStringLiteral(KAVRILO_REAL_FIXTURES));
+  if (!folder.exists()) GTEST_SKIP() << "no real recordings";
+  for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_FALSE(m_composer.Load(folder.filePath(name), false, false));
+    EXPECT_TRUE(Find(QStringLiteral("Bean temp")));
+    EXPECT_TRUE(Find(QStringLiteral("Power")));  // from the actions
+    const int fc = m_composer.State().eventIndexes[evFirstCrackStart];
+    EXPECT_EQ(Find(QStringLiteral("Phases")) != nullptr,
+              fc > 0 && fc > m_composer.State().eventIndexes[evYellowing]);
+    m_chart.Layout(1200, 800);
+  }
+}
+
+TEST(ProfileSummary, LinesAndComment) {
+  TUserSettings s;
+  auto doc =
+      Doc("{\"weightGreen\":\"350\",\"weightRoasted\":300,\"beanDropTemperature\":0,"
+          "\"beanTemperature\":[180,205.5],\"roastEndIndex\":2,\"totalRoastTime\":605,"
+          "\"preheatTemperature\":230,\"ambient\":\"64 F\",\"rating\":\"4\"}");
+  TProfileSummary summary = MakeProfileSummary(*doc, s, kC);
+  EXPECT_TRUE(summary.commentItalic);
+  EXPECT_EQ(summary.comment,
+            QStringLiteral("Click 'Edit' to add a comment and rate this roasting profile."));
+  EXPECT_EQ(summary.rating, QStringLiteral("4"));
+  EXPECT_EQ(summary.lines, QStringList({"Preheat: 230°C    AT: 64°C", "Roasted 10:05 to 205.5°C",
+                                        "Weight loss: 50g / 14.3%"}));
+  s.tempUnit = profile::TTemperatureUnit::Fahrenheit;
+  s.weightUnit = profile::TWeightUnit::Ounce;
+  summary = MakeProfileSummary(*doc, s, QLocale(QLocale::Danish));
+  // Without a stored drop temperature the highest bean temperature stands in, in °F too.
+  EXPECT_EQ(summary.lines[1], QStringLiteral("Roasted 10.05 to 401,9°F"));  // Danish separators
+  EXPECT_EQ(summary.lines[2], QStringLiteral("Weight loss: 50oz / 14,3%"));
+  auto noGreen = Doc("{\"comments\":\"Sweet\",\"weightRoasted\":10}");
+  summary = MakeProfileSummary(*noGreen, TUserSettings(), kC);
+  EXPECT_FALSE(summary.commentItalic);
+  EXPECT_EQ(summary.comment, QStringLiteral("Sweet"));
+  EXPECT_EQ(summary.lines[2], QStringLiteral("Weight loss: -10g / -"));
+}
+
+TEST(ProfileSummary, GapNotice) {
+  // 1200 expected and 1180 recorded samples at 2 per second: 10 seconds lost.
+  EXPECT_FALSE(MakeGapNotice(20, 2, 600, 1180, 10, kC).visible);
+  const TGapNotice notice = MakeGapNotice(20, 2, 600, 1180, 9, kC);
+  EXPECT_TRUE(notice.visible);
+  EXPECT_EQ(notice.text,
+            QStringLiteral(
+                "Attention!\nThis profile is missing 20 samples ~ 0:10 min. of data.\n"
+                "The roast lasted 10:00. RoastTime only recorded 1180 samples ~ 9:50min. of data.\n"
+                "Kavrilo can try to create a correct profile.\nClick to read more."));
+  EXPECT_FALSE(MakeGapNotice(20, 0, 600, 1180, 0, kC).visible);
+}
+
+TEST(ProfileSummary, NoticeBlinksFiveTimesAndStopsUnderTheMouse) {
+  TGapNoticeBlink blink;
+  blink.Show();
+  int bright = 0, ticks = 0;
+  while (blink.Running() && ticks < 100) {
+    blink.Tick();
+    ++ticks;
+    if (blink.Color() == TGapNoticeBlink::Bright()) ++bright;
+  }
+  EXPECT_EQ(bright, 5);
+  EXPECT_EQ(ticks, 10);  // 7.5 seconds at 750 ms
+  EXPECT_EQ(blink.Color(), TGapNoticeBlink::Normal());
+  EXPECT_EQ(blink.Counter(), 0);
+
+  blink.Show();
+  blink.Tick();
+  blink.Tick();
+  blink.Tick();
+  blink.Enter();
+  EXPECT_FALSE(blink.Running());
+  EXPECT_EQ(blink.Color(), TGapNoticeBlink::Hover());
+  EXPECT_EQ(blink.Counter(), 3);
+  blink.Leave();
+  EXPECT_EQ(blink.Color(), TGapNoticeBlink::Normal());
+}
+
+TEST_F(ProfileChartTest, ReadoutFollowsTheMouse) {
+  TUserSettings s;
+  s.showAvROR = false;
+  m_composer.SetSettings(s);
+  ASSERT_FALSE(Load(Roast("")));
+  m_chart.Layout(1000, 700);
+  const auto& plot = m_chart.LayoutResult().plot;
+  const QPoint at = m_chart.ValueToPixel(100, 300);
+  TReadout r = ReadoutAt(m_chart, m_composer.State(), s, at.x(), at.y(), kC);
+  EXPECT_TRUE(r.changed);
+  EXPECT_FALSE(r.hintVisible);
+  EXPECT_EQ(r.lineX, at.x());
+  EXPECT_EQ(r.labelX, at.x() + 3);
+  double t = 0, y = 0;
+  ASSERT_TRUE(m_chart.PixelToValue(at.x(), at.y(), t, y));
+  EXPECT_EQ(r.time, profile::FormatSeconds(static_cast<int>(std::nearbyint(t)), kC));
+  EXPECT_TRUE(r.rorVisible);
+  EXPECT_EQ(r.ror, QStringLiteral("10°C/min."));
+  EXPECT_TRUE(r.bean.endsWith(QStringLiteral("°C")));
+  // The ROR curve (drawn at 100) and the bean curve lie apart or are pushed 15 pixels apart.
+  EXPECT_TRUE(std::abs(r.rorTop - r.beanTop) >= 15 || r.rorTop == r.beanTop);
+
+  const TReadout outside =
+      ReadoutAt(m_chart, m_composer.State(), s, plot.left - 5, plot.top - 5, kC);
+  EXPECT_TRUE(outside.hintVisible);
+  EXPECT_FALSE(outside.lineVisible);
+  EXPECT_EQ(outside.hint, kReadoutIdleHint);
+
+  const TReadoutLine line = PlaceLine(10, 700, m_chart);
+  EXPECT_EQ(line.top, 10 + m_chart.LayoutResult().textBoxBottom + 4);
+  EXPECT_EQ(line.height, 700 - line.top - 70);
+
+  m_composer.ShowEmpty();
+  m_chart.Layout(1000, 700);
+  EXPECT_FALSE(ReadoutAt(m_chart, m_composer.State(), s, at.x(), at.y(), kC).changed);
+}
+
+}  // namespace
+}  // namespace kavrilo::browser

@@ -1,0 +1,210 @@
+// The main window as a user meets it, offscreen: start-up from the settings, deferred drawing
+// of the selection, the settings dialog, closing, and the single running instance.
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "app/single_instance.h"
+#include "samplegen/samplegen.h"
+#include "ui/chart_widget.h"
+#include "ui/settings_dialog.h"
+
+// Readable failures for texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace kavrilo::ui {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_temp.isValid());
+    m_folder = m_temp.filePath(QStringLiteral("roasts"));
+    std::vector<samplegen::TSampleFile> files = samplegen::VariedFolder(5, 3);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      files[i].fileName = QStringLiteral("roast-%1.json").arg(i + 1).toStdString();
+      files[i].options.sampleRate = 2;
+      files[i].options.roastName = "Roast " + std::to_string(i + 1);
+    }
+    ASSERT_TRUE(samplegen::WriteSampleFiles(m_folder.toStdString(), files));
+    m_store = std::make_unique<settings::TSettingsStore>(m_temp.filePath(QStringLiteral("Kavrilo.ini")));
+  }
+
+  // The windows as the program creates them, the main window first.
+  void Start() {
+    m_window = std::make_unique<TfrmKavrilo>(*m_store);
+    m_dialog = std::make_unique<TfrmIndstil>(*m_store, m_window.get());
+    m_window->SetSettingsDialog(m_dialog.get());
+    m_window->FirstShow();
+    m_window->show();
+  }
+
+  void SelectRows(const std::vector<int>& rows) {
+    QItemSelectionModel* selection = m_window->List().selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+      selection->select(m_window->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+
+  bool WaitForDraw(int before) {
+    return QTest::qWaitFor([&] { return m_window->DrawCount() > before; }, 3000);
+  }
+
+  QTemporaryDir m_temp;
+  QString m_folder;
+  std::unique_ptr<settings::TSettingsStore> m_store;
+  std::unique_ptr<TfrmKavrilo> m_window;
+  std::unique_ptr<TfrmIndstil> m_dialog;
+};
+
+TEST_F(MainWindowTest, StartsInTheSavedFolderWithTheLastProfile) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("LastFile"), QStringLiteral("/elsewhere/ROAST-3.JSON"));
+  m_store->WriteInteger(QStringLiteral("Start"), QStringLiteral("ProfilWidth"), 200);
+  m_store->WriteInteger(QStringLiteral("Start"), QStringLiteral("PKol5"), 90);
+  Start();
+  EXPECT_EQ(m_window->Model().rowCount(), 5);
+  EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Kavrilo         | 5 profiles in roasts"));
+  for (int c : {4, 5, 6}) EXPECT_TRUE(m_window->List().isColumnHidden(c));
+  ASSERT_TRUE(WaitForDraw(0));
+  EXPECT_TRUE(m_window->Chart().Chart().Title().startsWith(QStringLiteral("Roast 3 ")));
+  EXPECT_EQ(m_window->lblProfilSti->text(), QDir(m_folder).filePath(QStringLiteral("roast-3.json")));
+  EXPECT_EQ(m_window->btnAvROR->text(), QStringLiteral("&Full ROR"));
+  EXPECT_GE(m_window->width(), 940);
+}
+
+TEST_F(MainWindowTest, FirstRunShowsTheBundledSamples) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_temp.filePath(QStringLiteral("gone")));
+  Start();
+  EXPECT_EQ(QDir(m_window->CurrentFolder()).canonicalPath(), QDir(QStringLiteral(KAVRILO_SAMPLES)).canonicalPath());
+  EXPECT_GT(m_window->Model().rowCount(), 3);
+  // No last file: the empty chart.
+  EXPECT_EQ(m_window->Chart().Chart().Title(), QStringLiteral("Roasting profile"));
+  EXPECT_TRUE(m_window->lblProfilSti->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, OneTimeCheckMarksFilesOfOneSamplePerSecond) {
+  samplegen::TSampleFile one;
+  one.fileName = "slow.json";
+  one.options.sampleRate = 1;
+  ASSERT_TRUE(samplegen::WriteSampleFiles(m_folder.toStdString(), {one}));
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  Start();
+  EXPECT_TRUE(QFile::exists(QDir(m_folder).filePath(QStringLiteral("slow-SA1.json"))));
+  EXPECT_TRUE(m_store->ReadBool(QStringLiteral("Start"), QStringLiteral("HarTjekketSA1Ext"), false));
+}
+
+TEST_F(MainWindowTest, BurstOfSelectionsDrawsOnceAndAtMostThree) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  Start();
+  const int before = m_window->DrawCount();
+  QSignalSpy drawn(m_window.get(), &TfrmKavrilo::SelectionDrawn);
+  for (int k = 0; k < 5; ++k) {
+    SelectRows({k});
+    QTest::qWait(50);
+  }
+  SelectRows({0, 1, 2, 3, 4});
+  ASSERT_TRUE(WaitForDraw(before));
+  QTest::qWait(400);
+  EXPECT_EQ(m_window->DrawCount(), before + 1);
+  ASSERT_EQ(drawn.count(), 1);
+  EXPECT_EQ(drawn.takeFirst().at(0).toInt(), 3);
+  EXPECT_EQ(m_window->Composer().State().chartProfileCount, 3);
+  EXPECT_FALSE(m_window->lblInfo->isHidden());
+  EXPECT_TRUE(m_window->lblInfo->text().startsWith(QStringLiteral("The maximum of 3 profiles")));
+
+  SelectRows({1, 3});
+  ASSERT_TRUE(WaitForDraw(before + 1));
+  EXPECT_TRUE(m_window->lblInfo->isHidden());
+  EXPECT_EQ(m_window->Composer().State().chartProfileCount, 2);
+}
+
+TEST_F(MainWindowTest, SettingsDialogAppliesOrRestores) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  Start();
+  SelectRows({0});
+  ASSERT_TRUE(WaitForDraw(0));
+  const int drawsBefore = m_window->Chart().Chart().SeriesCount();
+  (void)drawsBefore;
+
+  // Cancel puts the stored values back.
+  m_dialog->cmbTemp->setCurrentIndex(1);
+  m_dialog->reject();
+  EXPECT_EQ(m_dialog->cmbTemp->currentIndex(), 0);
+  EXPECT_EQ(m_window->Chart().Chart().FixedYAxis(), 250);
+
+  // OK with another temperature and weight unit and the full ROR.
+  m_dialog->cmbTemp->setCurrentIndex(1);
+  m_dialog->cmbWeight->setCurrentIndex(1);
+  m_dialog->chkShowAvROR->setChecked(false);
+  m_dialog->accept();
+  EXPECT_EQ(m_window->Chart().Chart().FixedYAxis(), 480);
+  EXPECT_EQ(m_window->Chart().Chart().AxisYTitle(), QStringLiteral("Temperature °F"));
+  EXPECT_EQ(m_window->btnAvROR->text(), QStringLiteral("A&veraged ROR"));
+  EXPECT_TRUE(m_window->Model().data(m_window->Model().index(0, 2)).toString().endsWith(QStringLiteral("oz")));
+  EXPECT_EQ(m_store->ReadInteger(QStringLiteral("Settings"), QStringLiteral("TempUnit"), 0), 1);
+  bool fullRor = false;
+  for (int i = 0; i < m_window->Chart().Chart().SeriesCount(); ++i)
+    fullRor |= m_window->Chart().Chart().Series(i).Title() == QStringLiteral("ROR full");
+  EXPECT_TRUE(fullRor) << "the current profile is drawn again with the new settings";
+
+  // Only the missing-data threshold: saved, nothing redrawn.
+  const QString title = m_window->Chart().Chart().Title();
+  m_dialog->txtIgnoreDataSecs->setValue(33);
+  m_dialog->accept();
+  EXPECT_EQ(m_store->ReadInteger(QStringLiteral("Settings"), QStringLiteral("IgnoreDataSecs"), 0), 33);
+  EXPECT_EQ(m_window->Chart().Chart().Title(), title);
+  EXPECT_TRUE(SettingsCaption().startsWith(QStringLiteral("Settings      | Ver. ")));
+}
+
+TEST_F(MainWindowTest, CloseWritesTheWindowState) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  Start();
+  SelectRows({m_window->Model().List().FindRow(QStringLiteral("roast-2.json"), false)});
+  ASSERT_TRUE(WaitForDraw(0));
+  m_window->resize(1000, 700);
+  m_window->close();
+  const QString start = QStringLiteral("Start");
+  EXPECT_EQ(m_store->ReadString(start, QStringLiteral("StartFolder"), QString()), m_folder);
+  EXPECT_EQ(m_store->ReadString(start, QStringLiteral("LastFile"), QString()),
+            QDir(m_folder).filePath(QStringLiteral("roast-2.json")));
+  EXPECT_EQ(m_store->ReadInteger(start, QStringLiteral("WindowState"), -1), 0);
+  EXPECT_EQ(m_store->ReadInteger(start, QStringLiteral("Width"), 0), 1000);
+  EXPECT_GE(m_store->ReadInteger(start, QStringLiteral("ProfilWidth"), 0), 313);
+  EXPECT_EQ(m_store->ReadInteger(start, QStringLiteral("PKol5"), -1), -1) << "hidden columns are not written";
+
+  // A second run comes back to the same profile.
+  m_dialog.reset();  // a child of the window
+  m_window.reset();
+  Start();
+  ASSERT_TRUE(WaitForDraw(0));
+  EXPECT_EQ(m_window->lblProfilSti->text(), QDir(m_folder).filePath(QStringLiteral("roast-2.json")));
+}
+
+TEST(SingleInstance, SecondStartKnocksAndEnds) {
+  const QString name = QStringLiteral("kavrilo-test-%1").arg(QCoreApplication::applicationPid());
+  app::TSingleInstance first(name);
+  EXPECT_FALSE(first.AskRunningInstance());
+  int raised = 0;
+  ASSERT_TRUE(first.Listen([&] { ++raised; }));
+  app::TSingleInstance second(name);
+  EXPECT_TRUE(second.AskRunningInstance());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, 2000));
+}
+
+}  // namespace
+}  // namespace kavrilo::ui
