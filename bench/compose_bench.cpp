@@ -1,13 +1,17 @@
 // Loading and composing one real-size profile (2 samples per second, 15 minutes) into the
 // main chart, side by side with parsing the same text into the document tree. Prints
-// `compose vs parse: N.Nx` (load and compose time divided by parse time).
+// `compose vs parse: N.Nx` (load and compose time divided by parse time) and
+// `draw selection vs parse: N.Nx` (the same and painting at window size).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <map>
 
 #include "browser/profile_chart.h"
+#include "chart/qpainter_surface.h"
 #include "profile/json.h"
 #include "samplegen/samplegen.h"
 
@@ -55,7 +59,30 @@ void BM_LoadAndCompose(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ProfileText().size()));
 }
 
+// What the window does when the selection timer fires: compose, then paint at window size.
+void BM_DrawSelection(benchmark::State& state) {
+  kavrilo::settings::TUserSettings settings;
+  kavrilo::chart::TNiceChart chart;
+  kavrilo::browser::SetupProfileChart(chart, settings);
+  const QSize window(1200, 800);
+  chart.SetClientSize(window);
+  kavrilo::browser::TProfileChart composer(chart, settings);
+  QImage image(window, QImage::Format_RGB32);
+  for (auto _ : state) {
+    chart.BeginUpdate();
+    chart.Clear();
+    auto error = composer.LoadDocument(Parse(), QStringLiteral("/roasts/sample.json"), false, true);
+    chart.EndUpdate();
+    QPainter painter(&image);
+    kavrilo::chart::QPainterSurface surface(painter);
+    chart.Paint(surface);
+    if (error) state.SkipWithError("not a profile");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ProfileText().size()));
+}
+
 BENCHMARK(BM_Parse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawSelection)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadAndCompose)->Unit(benchmark::kMicrosecond);
 
 class TCapture : public benchmark::ConsoleReporter {
@@ -79,7 +106,9 @@ int main(int argc, char** argv) {
   const double parse = capture.m_time["BM_Parse"];
   const double compose = capture.m_time["BM_LoadAndCompose"];
   std::fflush(stdout);
+  const double draw = capture.m_time["BM_DrawSelection"];
   if (parse > 0 && compose > 0) std::printf("\ncompose vs parse: %.2fx\n", compose / parse);
+  if (parse > 0 && draw > 0) std::printf("draw selection vs parse: %.2fx\n", draw / parse);
   benchmark::Shutdown();
   return 0;
 }

@@ -21,8 +21,8 @@ namespace kavrilo::chart {
 
 namespace {
 
-// Vector pictures are drawn at 96 pixels per inch, the resolution the layout measures
-// fonts at, so that a pixel of the layout is a pixel of the picture.
+// SVG is drawn at 96 pixels per inch, the resolution the layout measures fonts at, so that
+// a pixel of the layout is a pixel of the picture. PDF pages are measured in points.
 constexpr int kPictureDpi = 96;
 constexpr int kPointsPerInch = 72;
 

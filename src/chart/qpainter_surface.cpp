@@ -61,7 +61,10 @@ const QBrush& HatchBrush(int index) {
 }
 
 QPainterSurface::QPainterSurface(QPainter& painter)
-    : m_painter(painter), m_image(DirectImage(painter)) {
+    : m_painter(painter),
+      m_image(DirectImage(painter)),
+      m_thinWidth(
+          painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster ? 0 : 1) {
   m_painter.save();
   m_painter.setRenderHint(QPainter::Antialiasing, false);
   m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -77,7 +80,7 @@ QPainterSurface::~QPainterSurface() {
 }
 
 void QPainterSurface::SetPen(QColor color, int width, PenStyle style) {
-  const QPen pen(color, width <= 1 ? 0 : width,
+  const QPen pen(color, width <= 1 ? m_thinWidth : width,
                  style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   if (pen == m_pen) return;  // a pen change costs the raster engine more than a short line
   m_pen = pen;
@@ -121,7 +124,7 @@ void QPainterSurface::FillRect(const QRect& rect) {
 void QPainterSurface::FrameRect(const QRect& rect, QColor color) {
   WritePendingColumns();
   if (rect.isEmpty()) return;
-  m_painter.setPen(QPen(color, 0));
+  m_painter.setPen(QPen(color, m_thinWidth));
   m_painter.setBrush(Qt::NoBrush);
   m_painter.drawRect(Outline(rect));
   m_painter.setPen(m_pen);
@@ -233,7 +236,7 @@ void QPainterSurface::Polygon(std::span<const QPoint> points) {
 
 void QPainterSurface::FocusRect(const QRect& rect) {
   WritePendingColumns();
-  m_painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+  m_painter.setPen(QPen(Qt::black, m_thinWidth, Qt::DotLine));
   m_painter.setBrush(Qt::NoBrush);
   m_painter.drawRect(Outline(rect));
   m_painter.setPen(m_pen);

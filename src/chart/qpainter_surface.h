@@ -66,6 +66,9 @@ class QPainterSurface : public DrawingSurface {
 
   QPainter& m_painter;
   QImage* m_image = nullptr;  // the painter's own image target, when pixels may be written
+  // One-pixel lines: the raster engine's fast cosmetic pen on pixels; a pen one unit wide
+  // on vector devices, where a cosmetic pen is the device's thinnest line (a hair on paper).
+  int m_thinWidth = 0;
   QPen m_pen;
   bool m_penDotted = false;  // one pixel wide and dotted
   std::vector<DottedColumn> m_pendingColumns;

@@ -107,7 +107,7 @@ void TfrmKavrilo::BuildLayout() {
   txbRating = new TCaptionBar(QStringLiteral("Rating"), QColor(231, 64, 0));
   lblRating = ColouredLabel(QStringLiteral("0"), QColor(177, 115, 20), kCream, true);
   lblRating->setAlignment(Qt::AlignCenter);
-  lblRating->setMinimumWidth(40);
+  lblRating->setMinimumWidth(txbRating->sizeHint().width());
   txbComment = ColouredLabel(QString(), Qt::white, Qt::black, false);
   txbComment->setWordWrap(true);
   txbComment->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,5 +1,7 @@
 #include "ui/settings_dialog.h"
 
+#include "ui/widgets/labelled_track_bar.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -84,20 +85,11 @@ TfrmIndstil::TfrmIndstil(settings::TSettingsStore& store, QWidget* parent)
   auto* speedBox = new QVBoxLayout(speed);
   auto* speedText = new QLabel(QStringLiteral("If you are having trouble exchanging profiles you can try to reduce the speed"));
   speedText->setWordWrap(true);
-  extExchangeSpeed = new QSlider(Qt::Horizontal);
-  extExchangeSpeed->setRange(settings::TUserSettings::kExchangeSpeedMin, settings::TUserSettings::kExchangeSpeedMax);
-  extExchangeSpeed->setPageStep(1);
-  extExchangeSpeed->setTickPosition(QSlider::TicksBelow);
-  extExchangeSpeed->setTickInterval(1);
-  auto* speedLabels = new QHBoxLayout;
-  for (int v = settings::TUserSettings::kExchangeSpeedMin; v <= settings::TUserSettings::kExchangeSpeedMax; ++v) {
-    auto* l = new QLabel(QString::number(v));
-    l->setAlignment(Qt::AlignCenter);
-    speedLabels->addWidget(l);
-  }
+  extExchangeSpeed = new TLabelledTrackBar(settings::TUserSettings::kExchangeSpeedMin,
+                                           settings::TUserSettings::kExchangeSpeedMax);
+  extExchangeSpeed->SetPageStep(1);
   speedBox->addWidget(speedText);
   speedBox->addWidget(extExchangeSpeed);
-  speedBox->addLayout(speedLabels);
 
   btnNewVersion = new QPushButton(QStringLiteral("Check for update"));
   btnNewVersion->setEnabled(false);  // the update check comes with the exchange
@@ -131,7 +123,7 @@ settings::TUserSettings TfrmIndstil::Settings() const {
   s.showDrumTemp = chkShowDrumTemp->isChecked();
   s.showCrackEnds = chkShowCrackEnds->isChecked();
   s.showAvROR = chkShowAvROR->isChecked();
-  s.exchangeSpeed = extExchangeSpeed->value();
+  s.exchangeSpeed = extExchangeSpeed->Value();
   return s;
 }
 
@@ -144,7 +136,7 @@ void TfrmIndstil::ReadSettings() {
   chkShowDrumTemp->setChecked(s.showDrumTemp);
   chkShowCrackEnds->setChecked(s.showCrackEnds);
   chkShowAvROR->setChecked(s.showAvROR);
-  extExchangeSpeed->setValue(s.exchangeSpeed);
+  extExchangeSpeed->SetValue(s.exchangeSpeed);
 }
 
 void TfrmIndstil::WriteSettings() {

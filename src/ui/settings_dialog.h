@@ -14,10 +14,11 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QSlider;
 class QSpinBox;
 
 namespace kavrilo::ui {
+
+class TLabelledTrackBar;
 
 class TfrmIndstil : public QDialog {
   Q_OBJECT
@@ -44,7 +45,7 @@ class TfrmIndstil : public QDialog {
   QCheckBox* chkShowAvROR = nullptr;
   QSpinBox* txtIgnoreSettingsOf = nullptr;
   QSpinBox* txtIgnoreDataSecs = nullptr;
-  QSlider* extExchangeSpeed = nullptr;
+  TLabelledTrackBar* extExchangeSpeed = nullptr;
   QPushButton* btnNewVersion = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;

@@ -169,6 +169,37 @@ TEST_F(ChartSaveTest, EveryFormatHasTheExportSize) {
   EXPECT_EQ(chart.LayoutResult().height, 200);
 }
 
+// The page content of a PDF file: its streams, unpacked.
+QByteArray PdfContent(const QByteArray& pdf) {
+  QByteArray content;
+  const QRegularExpression start(QStringLiteral("stream\r?\n"));
+  const QString text = QString::fromLatin1(pdf);
+  for (QRegularExpressionMatchIterator it = start.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const qsizetype from = m.capturedEnd();
+    const qsizetype to = pdf.indexOf("endstream", from);
+    if (to < 0) break;
+    // qUncompress wants the unpacked size up front; a guess is enough, it grows the buffer.
+    QByteArray packed(4, '\0');
+    packed[0] = 0x01;  // 16 MB
+    packed += pdf.mid(from, to - from);
+    content += qUncompress(packed);
+  }
+  return content;
+}
+
+// One-pixel lines of a vector picture are as wide as a pixel of the picture, not the
+// thinnest line the printer can make.
+TEST_F(ChartSaveTest, PdfLinesHaveAWidth) {
+  testing::FillEveryKind(chart);
+  QString error;
+  const QByteArray content = PdfContent(RenderChartFile(chart, PictureFormat::Pdf, &error));
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  const QString operators = QString::fromLatin1(content);
+  EXPECT_TRUE(operators.contains(QRegularExpression(QStringLiteral("(^|\\s)1 w\\b"))));
+  EXPECT_FALSE(operators.contains(QRegularExpression(QStringLiteral("(^|\\s)0 w\\b"))));
+}
+
 TEST_F(ChartSaveTest, JpegReadsBackWithTheChartsColours) {
   testing::FillEveryKind(chart);
   const QString path = Path(QStringLiteral("every kind.jpg"));

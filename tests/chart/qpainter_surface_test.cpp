@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -182,6 +183,78 @@ TEST(QPainterSurfaceTest, DottedLineHonoursTheClip) {
     for (const DottedLine& line : kLines) surface.Line(line.from, line.to);
   }
   EXPECT_EQ(Differences(actual, expected), "");
+}
+
+// Whatever is drawn after dotted lines lies on top of them, as it would on the pen's dots.
+// The reference paints through a clip that covers the whole image: it changes no pixel but
+// keeps the dotted lines on the pen.
+TEST(QPainterSurfaceTest, LaterDrawingCoversDottedLines) {
+  const struct {
+    const char* name;
+    std::function<void(QPainterSurface&)> draw;
+  } later[] = {
+      {"fill",
+       [](QPainterSurface& s) {
+         s.FillRect({8, 5, 10, 20});
+       }},
+      {"frame",
+       [](QPainterSurface& s) {
+         s.FrameRect({9, 6, 8, 18}, Qt::red);
+       }},
+      {"rectangle",
+       [](QPainterSurface& s) {
+         s.Rectangle({9, 6, 8, 18});
+       }},
+      {"ellipse",
+       [](QPainterSurface& s) {
+         s.Ellipse({7, 7, 12, 16});
+       }},
+      {"solid line",
+       [](QPainterSurface& s) {
+         s.Line({12, 2}, {12, 35});
+       }},
+      {"dotted line across",
+       [](QPainterSurface& s) {
+         s.SetPen(kGrey, 1, PenStyle::Dot);
+         s.Line({2, 14}, {35, 14});
+       }},
+      {"polyline",
+       [](QPainterSurface& s) {
+         const QPoint points[] = {{5, 5}, {12, 30}, {14, 3}};
+         s.Polyline(points);
+       }},
+      {"polygon",
+       [](QPainterSurface& s) {
+         const QPoint points[] = {{5, 5}, {20, 30}, {14, 3}};
+         s.Polygon(points);
+       }},
+      {"focus rectangle",
+       [](QPainterSurface& s) {
+         s.FocusRect({9, 6, 8, 18});
+       }},
+      {"text", [](QPainterSurface& s) { s.Text(6, 10, u"|||||"); }},
+      {"text upwards", [](QPainterSurface& s) { s.TextUp(8, 30, u"||||||||"); }},
+      {"wrapped text",
+       [](QPainterSurface& s) {
+         s.WrappedText({4, 4, 30, 30}, u"||| |||");
+       }},
+  };
+  for (const auto& l : later) {
+    SCOPED_TRACE(l.name);
+    QImage images[2] = {Background(QImage::Format_RGB32), Background(QImage::Format_RGB32)};
+    for (int clipped = 0; clipped < 2; ++clipped) {
+      QPainter painter(&images[clipped]);
+      if (clipped) painter.setClipRect(images[clipped].rect());
+      QPainterSurface surface(painter);
+      surface.SetFont(QFont(), Qt::darkBlue);
+      surface.SetBrush(Brush::Solid(Qt::yellow));
+      surface.SetPen(kSilver, 1, PenStyle::Dot);
+      for (int x = 6; x <= 18; ++x) surface.Line({x, 32}, {x, 3});
+      surface.SetPen(Qt::black, 1, PenStyle::Solid);
+      l.draw(surface);
+    }
+    EXPECT_EQ(Differences(images[0], images[1]), "");
+  }
 }
 
 // A whole chart on a dense category axis, hundreds of grid lines: painted as the export

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonValue>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -148,6 +149,79 @@ TEST(Cli, ErrorsAreOneLineAndStatusOne) {
   const TRun help = Cli({QStringLiteral("--help")});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.contains("rewrite") && help.out.contains("info"));
+}
+
+}  // namespace
+
+namespace {
+
+// The first bytes of each picture format.
+bool HasMagic(const QByteArray& bytes, const QString& extension) {
+  if (extension == QLatin1String("emf")) return bytes.size() > 44 && bytes.mid(40, 4) == QByteArray(" EMF");
+  if (extension == QLatin1String("bmp")) return bytes.startsWith("BM");
+  if (extension == QLatin1String("png")) return bytes.startsWith("\x89PNG");
+  if (extension == QLatin1String("svg")) return bytes.contains("<svg");
+  if (extension == QLatin1String("pdf")) return bytes.startsWith("%PDF");
+  return bytes.startsWith("\xFF\xD8\xFF");  // JPEG
+}
+
+TEST(CliChart, EveryRealRecordingInEveryFormat) {
+  QStringList files = ProfileFiles(QStringLiteral(KAVRILO_REAL_FIXTURES));
+  if (files.isEmpty()) files = ProfileFiles(QStringLiteral(KAVRILO_SAMPLES));
+  QTemporaryDir out;
+  const QStringList extensions = {"png", "jpg", "bmp", "emf", "svg", "pdf"};
+  for (int i = 0; i < files.size(); ++i) {
+    // Each file in one format, and the first in all of them: every file and every format.
+    const QStringList formats = i == 0 ? extensions : QStringList{extensions[i % extensions.size()]};
+    for (const QString& ext : formats) {
+      SCOPED_TRACE((files[i] + u' ' + ext).toStdString());
+      const QString picture = out.filePath(QStringLiteral("chart.") + ext);
+      const TRun run = Cli({QStringLiteral("chart"), QStringLiteral("-o"), picture, files[i]});
+      ASSERT_EQ(run.status, 0) << run.err.toStdString();
+      EXPECT_TRUE(HasMagic(ReadAll(picture), ext));
+    }
+  }
+}
+
+TEST(CliChart, LayoutJsonDescribesTheComposition) {
+  QTemporaryDir dir;
+  kavrilo::samplegen::TSampleOptions o;
+  o.roastName = "Kenya";
+  o.missingSeconds = 10;
+  kavrilo::samplegen::TSampleOptions second = o;
+  second.roastName = "Yirga";
+  second.seed = 9;
+  kavrilo::samplegen::WriteSampleFiles(dir.path().toStdString(), {{"a.json", o}, {"b.json", second}});
+  const TRun run = Cli({QStringLiteral("chart"), QStringLiteral("--layout-json"), QStringLiteral("--fahrenheit"),
+                        QStringLiteral("--crack-ends"), dir.filePath(QStringLiteral("a.json")),
+                        dir.filePath(QStringLiteral("b.json"))});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  const QJsonObject layout = QJsonDocument::fromJson(run.out).object();
+  EXPECT_TRUE(layout[QStringLiteral("title")].toString().contains(QStringLiteral("Kenya")));
+  EXPECT_TRUE(layout[QStringLiteral("title")].toString().contains(QStringLiteral("  +  Yirga")));
+  EXPECT_EQ(layout[QStringLiteral("note")].toString(), QStringLiteral("20 samples/0:10 missing"));
+  EXPECT_EQ(layout[QStringLiteral("textBox")].toArray().size(), 3);
+  EXPECT_TRUE(layout[QStringLiteral("textBox")].toArray()[0].toString().contains(QStringLiteral("°F")));
+  const QJsonArray yLabels = layout[QStringLiteral("yLabels")].toArray();
+  ASSERT_FALSE(yLabels.isEmpty());
+  EXPECT_EQ(yLabels.last().toObject()[QStringLiteral("value")].toDouble(), 480);
+  QStringList titles;
+  int inLegend = 0;
+  for (const QJsonValue& s : layout[QStringLiteral("series")].toArray()) {
+    titles << s.toObject()[QStringLiteral("title")].toString();
+    inLegend += s.toObject()[QStringLiteral("inLegend")].toBool();
+  }
+  EXPECT_EQ(titles.count(QStringLiteral("Bean temp")), 2);
+  EXPECT_EQ(inLegend, titles.size() / 2 - 1) << "only the first profile's curves, not its phase bar";
+  QStringList markers;
+  for (const QJsonValue& m : layout[QStringLiteral("markers")].toArray()) markers << m.toObject()[QStringLiteral("name")].toString();
+  EXPECT_TRUE(markers.contains(QStringLiteral("FC start")));
+  EXPECT_EQ(markers.count(QStringLiteral("TP")), 2);
+
+  const TRun missing = Cli({QStringLiteral("chart"), QStringLiteral("-o"), dir.filePath(QStringLiteral("x.png")),
+                            dir.filePath(QStringLiteral("absent.json"))});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.png"))));
 }
 
 }  // namespace
