@@ -39,6 +39,28 @@ void TqsJSONbase::SetChild(int, TqsJSONbase* value) { delete value; }
 
 
 
+long double TqsJSONnumber::DecimalValue() const {
+  // Both operands are exact (19 digits fit the 64-bit mantissa, and so do the powers of ten
+  // up to 10^27), so the one rounding gives the correctly rounded value.
+  static const long double kPow10[] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+      1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  const int exponent = DecimalExponent();
+  long double value = static_cast<long double>(DecimalDigits());
+  if (exponent < 0)
+    value /= kPow10[-exponent];
+  else if (exponent > 0)
+    value *= kPow10[exponent];
+  return DecimalNegative() && value != 0.0L ? -value : value;
+}
+
+JsonPtr TqsJSONnumber::Clone() const {
+  if (m_decimal)
+    return std::make_unique<TqsJSONnumber>(DecimalDigits(), DecimalExponent(), DecimalNegative());
+  return std::make_unique<TqsJSONnumber>(StoredValue());
+}
+
 void TqsJSONnumber::SetValue(const TqsVariant& value) {
   if (const auto* d = std::get_if<double>(&value)) {
     SetNumber(*d);

@@ -94,21 +94,37 @@ class TqsJSONnumber final : public TqsJSONbase {
  public:
   TqsJSONnumber() : TqsJSONbase(jsNumber) { SetNumber(0.0L); }
   explicit TqsJSONnumber(long double value) : TqsJSONbase(jsNumber) { SetNumber(value); }
+  // A number read from text: its decimal digits (at most 19) and the power of ten (at most
+  // 27 either way), kept as they are until the value is asked for. Parsing then needs no
+  // floating point, and writing a number of up to 15 digits gives back its own digits.
+  TqsJSONnumber(std::uint64_t digits, int exponent, bool negative);
 
   long double Number() const;
   void SetNumber(long double value);
+
+  // The decimal form, when the number still has it.
+  bool IsDecimal() const { return m_decimal; }
+  std::uint64_t DecimalDigits() const;
+  int DecimalExponent() const { return static_cast<signed char>(m_raw[8]); }
+  bool DecimalNegative() const { return m_raw[9] != 0; }
 
   TqsVariant GetValue() const override { return static_cast<double>(Number()); }
   void SetValue(const TqsVariant& value) override;
   int KindCode() const override { return jsNumber; }
   const char* KindName() const override { return "jsNumber"; }
-  JsonPtr Clone() const override { return std::make_unique<TqsJSONnumber>(Number()); }
+  JsonPtr Clone() const override;
 
  private:
+  long double DecimalValue() const;
+  long double StoredValue() const;
+
   // The significant bytes of the extended-precision value, unaligned, so that a number
-  // takes 24 bytes instead of 32.
+  // takes 24 bytes instead of 32; or the decimal form: eight bytes of digits, the exponent
+  // and the sign.
   static constexpr std::size_t kBytes = sizeof(long double) == 16 ? 10 : sizeof(long double);
+  static_assert(kBytes >= 10);
   unsigned char m_raw[kBytes];
+  bool m_decimal = false;
 };
 
 #if defined(__x86_64__) && !defined(__clang_analyzer__)
@@ -119,24 +135,45 @@ struct TRaw10 {
 };
 static_assert(sizeof(long double) == 16);
 
-inline long double TqsJSONnumber::Number() const {
+inline long double TqsJSONnumber::StoredValue() const {
   long double value;
   asm("fldt %1" : "=t"(value) : "m"(*reinterpret_cast<const TRaw10*>(m_raw)));
   return value;
 }
 
 inline void TqsJSONnumber::SetNumber(long double value) {
+  m_decimal = false;
   asm("fstpt %0" : "=m"(*reinterpret_cast<TRaw10*>(m_raw)) : "t"(value) : "st");
 }
 #else
-inline long double TqsJSONnumber::Number() const {
+inline long double TqsJSONnumber::StoredValue() const {
   long double value = 0.0L;
   std::memcpy(&value, m_raw, kBytes);
   return value;
 }
 
-inline void TqsJSONnumber::SetNumber(long double value) { std::memcpy(m_raw, &value, kBytes); }
+inline void TqsJSONnumber::SetNumber(long double value) {
+  m_decimal = false;
+  std::memcpy(m_raw, &value, kBytes);
+}
 #endif
+
+inline TqsJSONnumber::TqsJSONnumber(std::uint64_t digits, int exponent, bool negative)
+    : TqsJSONbase(jsNumber), m_decimal(true) {
+  std::memcpy(m_raw, &digits, 8);
+  m_raw[8] = static_cast<unsigned char>(static_cast<signed char>(exponent));
+  m_raw[9] = negative ? 1 : 0;
+}
+
+inline std::uint64_t TqsJSONnumber::DecimalDigits() const {
+  std::uint64_t digits;
+  std::memcpy(&digits, m_raw, 8);
+  return digits;
+}
+
+inline long double TqsJSONnumber::Number() const {
+  return m_decimal ? DecimalValue() : StoredValue();
+}
 
 class TqsJSONstring final : public TqsJSONbase {
  public:

@@ -24,12 +24,8 @@ namespace kavrilo::json {
 
 namespace {
 
-// Powers of ten that a 64-bit mantissa holds exactly.
+// Decimal exponents that the exact decimal form of a number covers.
 constexpr int kExactPow10 = 27;
-const long double kPow10[kExactPow10 + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
@@ -221,22 +217,12 @@ class JsonParser {
     }
     m_p = p;
 
-    long double value;
-    if (digits <= 19 && exponent >= -kExactPow10 && exponent <= kExactPow10) {
-      // At most 19 digits fit the 64-bit mantissa, and the power of ten is exact too, so
-      // the one rounding of the division gives the correctly rounded result.
-      value = static_cast<long double>(mantissa);
-      if (exponent < 0)
-        value /= kPow10[-exponent];
-      else if (exponent > 0)
-        value *= kPow10[exponent];
-      if (negative) value = -value;
-    } else {
-      const char* text = start + (*start == '+' ? 1 : 0);
-      std::string copy(text, p);
-      value = strtold_l(copy.c_str(), nullptr, CLocale());
-      if (value == HUGE_VALL || value == -HUGE_VALL) return Fail(JsonError::BadNumber, start);
-    }
+    if (digits <= 19 && exponent >= -kExactPow10 && exponent <= kExactPow10)
+      return Make<TqsJSONnumber>(mantissa, exponent, negative);
+    const char* text = start + (*start == '+' ? 1 : 0);
+    std::string copy(text, p);
+    long double value = strtold_l(copy.c_str(), nullptr, CLocale());
+    if (value == HUGE_VALL || value == -HUGE_VALL) return Fail(JsonError::BadNumber, start);
     if (value == 0.0L) value = 0.0L;  // no negative zero
     return Make<TqsJSONnumber>(value);
   }

@@ -1,5 +1,6 @@
 // The generator: compact text whose numbers carry 15 significant digits, written the same way
 // on every machine and in every locale.
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -139,15 +140,42 @@ void AppendJsonNumber(long double value, std::string& out) {
   EmitDecimal(digits, count, exponent, out);
 }
 
+// A number still in the decimal form it was read in: up to 15 digits are written as they are,
+// which is what rounding its value to 15 digits gives.
+void AppendDecimalNumber(const TqsJSONnumber& number, std::string& out) {
+  std::uint64_t digits = number.DecimalDigits();
+  if (digits == 0) {
+    out.push_back('0');
+    return;
+  }
+  char text[24];
+  int count = 0;
+  for (std::uint64_t d = digits; d > 0; d /= 10) text[count++] = static_cast<char>('0' + d % 10);
+  if (count > 15) {
+    AppendJsonNumber(number.Number(), out);
+    return;
+  }
+  std::reverse(text, text + count);
+  const int exponent = number.DecimalExponent() + count - 1;
+  while (count > 1 && text[count - 1] == '0') --count;
+  if (number.DecimalNegative()) out.push_back('-');
+  EmitDecimal(text, count, exponent, out);
+}
+
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out) : m_out(out) {}
 
   void Write(const TqsJSONbase* value) {
     switch (value->KindCode()) {
-      case jsNumber:
-        AppendJsonNumber(static_cast<const TqsJSONnumber*>(value)->Number(), m_out);
+      case jsNumber: {
+        const auto* number = static_cast<const TqsJSONnumber*>(value);
+        if (number->IsDecimal())
+          AppendDecimalNumber(*number, m_out);
+        else
+          AppendJsonNumber(number->Number(), m_out);
         return;
+      }
       case jsString:
         WriteString(static_cast<const TqsJSONstring*>(value)->Text());
         return;
