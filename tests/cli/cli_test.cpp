@@ -171,9 +171,7 @@ TEST(CliChart, EveryRealRecordingInEveryFormat) {
   QTemporaryDir out;
   const QStringList extensions = {"png", "jpg", "bmp", "emf", "svg", "pdf"};
   for (int i = 0; i < files.size(); ++i) {
-    // Each file in one format, and the first in all of them: every file and every format.
-    const QStringList formats = i == 0 ? extensions : QStringList{extensions[i % extensions.size()]};
-    for (const QString& ext : formats) {
+    for (const QString& ext : extensions) {
       SCOPED_TRACE((files[i] + u' ' + ext).toStdString());
       const QString picture = out.filePath(QStringLiteral("chart.") + ext);
       const TRun run = Cli({QStringLiteral("chart"), QStringLiteral("-o"), picture, files[i]});
