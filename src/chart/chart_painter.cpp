@@ -76,6 +76,7 @@ class Painter {
 
 void Painter::Run() {
   const ChartLayout& o = m_layout;
+  m_s.UseMetrics(m_chart.Metrics());
   m_s.SetBrush(Brush::Solid(m_chart.Color()));
   m_s.FillRect(Box(0, 0, o.width, o.height));
   m_s.SetPen(kBlack, 1, PenStyle::Solid);

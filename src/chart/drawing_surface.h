@@ -12,6 +12,8 @@
 
 namespace kavrilo::chart {
 
+class TextMetrics;
+
 enum class PenStyle { Solid, Dot };
 
 // Fill of the closed shapes (Rectangle, Ellipse, Polygon) and of FillRect.
@@ -33,6 +35,11 @@ struct Brush {
 class DrawingSurface {
  public:
   virtual ~DrawingSurface() = default;
+
+  // A chart painted again and again lends its own metrics, which keep measured and shaped
+  // texts from one paint to the next; a surface that keeps none of its own may ignore them.
+  // They must outlive the surface.
+  virtual void UseMetrics(TextMetrics& /*metrics*/) {}
 
   virtual void SetPen(QColor color, int width, PenStyle style) = 0;
   virtual void SetBrush(const Brush& brush) = 0;

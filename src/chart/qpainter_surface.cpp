@@ -64,7 +64,8 @@ QPainterSurface::QPainterSurface(QPainter& painter)
     : m_painter(painter),
       m_image(DirectImage(painter)),
       m_thinWidth(
-          painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster ? 0 : 1) {
+          painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster ? 0 : 1),
+      m_rasterPixels(m_thinWidth == 0) {
   m_painter.save();
   m_painter.setRenderHint(QPainter::Antialiasing, false);
   m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -84,6 +85,7 @@ void QPainterSurface::SetPen(QColor color, int width, PenStyle style) {
                  style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   if (pen == m_pen) return;  // a pen change costs the raster engine more than a short line
   m_pen = pen;
+  m_penThin = width <= 1;
   m_penDotted = style == PenStyle::Dot && width <= 1;
   m_painter.setPen(m_pen);
 }
@@ -107,9 +109,9 @@ void QPainterSurface::SetFont(const QFont& font, QColor color) {
   m_textColor = color;
   if (font == m_font) return;
   m_font = font;
-  const QFont pixelFont = TextMetrics::PixelFont(font);
-  m_painter.setFont(pixelFont);
-  m_ascent = QFontMetrics(pixelFont).ascent();
+  m_fontDecorated = font.underline() || font.overline() || font.strikeOut();
+  m_painter.setFont(TextMetrics::PixelFont(font));
+  m_ascent = m_metrics->Ascent(font);
 }
 
 void QPainterSurface::SetTextBackground(QColor color) {
@@ -123,12 +125,28 @@ void QPainterSurface::FillRect(const QRect& rect) {
 
 void QPainterSurface::FrameRect(const QRect& rect, QColor color) {
   WritePendingColumns();
-  if (rect.isEmpty()) return;
+  if (rect.isEmpty() || FillFrame(rect, color)) return;
   m_painter.setPen(QPen(color, m_thinWidth));
   m_painter.setBrush(Qt::NoBrush);
   m_painter.drawRect(Outline(rect));
   m_painter.setPen(m_pen);
   m_painter.setBrush(m_brush);
+}
+
+bool QPainterSurface::FillFrame(const QRect& rect, QColor color) {
+  if (rect.width() < 2 || rect.height() < 2 || !CanWriteDirectly(color)) return false;
+  // The pen leaves out a corner of a frame that it clips at the image's edge.
+  const QTransform& transform = m_painter.deviceTransform();
+  const QPoint shift(qRound(transform.dx()), qRound(transform.dy()));
+  if (!m_image->rect().contains(rect.translated(shift))) return false;
+  // Each pixel once, as the pen's outline covers it.
+  m_painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), color);
+  m_painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), color);
+  if (rect.height() > 2) {
+    m_painter.fillRect(QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2), color);
+    m_painter.fillRect(QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2), color);
+  }
+  return true;
 }
 
 void QPainterSurface::Rectangle(const QRect& rect) {
@@ -142,35 +160,47 @@ void QPainterSurface::Ellipse(const QRect& rect) {
 }
 
 void QPainterSurface::Line(QPoint from, QPoint to) {
-  if (m_penDotted && DirectDottedLine(from, to)) return;
+  if (m_penThin && DirectLine(from, to)) return;
   WritePendingColumns();
   m_painter.drawLine(from, to);
 }
 
-bool QPainterSurface::DirectDottedLine(QPoint from, QPoint to) {
+bool QPainterSurface::PlainPixels(QColor color) const {
+  const QTransform& transform = m_painter.deviceTransform();
+  if (transform.type() > QTransform::TxTranslate) return false;
+  if (qRound(transform.dx()) != transform.dx() || qRound(transform.dy()) != transform.dy()) {
+    return false;
+  }
+  if (m_painter.testRenderHint(QPainter::Antialiasing) || m_painter.opacity() != 1.0) return false;
+  const QPainter::CompositionMode mode = m_painter.compositionMode();
+  if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
+    return false;
+  }
+  return color.alpha() == 255;
+}
+
+bool QPainterSurface::CanWriteDirectly(QColor color) const {
+  if (!m_image || m_painter.hasClipping() || !m_painter.paintEngine()->systemClip().isEmpty()) {
+    return false;
+  }
+  return PlainPixels(color);
+}
+
+bool QPainterSurface::DirectLine(QPoint from, QPoint to) {
   if (!m_image || from == to) return false;
   const bool vertical = from.x() == to.x();
   if (!vertical && from.y() != to.y()) return false;
   for (int v : {from.x(), from.y(), to.x(), to.y()}) {
     if (std::abs(v) > kDirectLimit) return false;
   }
-  // Anything that would make a pen pixel differ from a plain store takes the pen.
+  const QColor color = m_pen.color();
+  if (!CanWriteDirectly(color)) return false;
   const QTransform& transform = m_painter.deviceTransform();
-  if (transform.type() > QTransform::TxTranslate) return false;
   const int dx = qRound(transform.dx());
   const int dy = qRound(transform.dy());
-  if (dx != transform.dx() || dy != transform.dy()) return false;
-  if (m_painter.hasClipping() || !m_painter.paintEngine()->systemClip().isEmpty()) return false;
-  if (m_painter.testRenderHint(QPainter::Antialiasing)) return false;
-  const QPainter::CompositionMode mode = m_painter.compositionMode();
-  if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
-    return false;
-  }
-  const QColor color = m_pen.color();
-  if (color.alpha() != 255) return false;
 
-  // The pen's pattern: one pixel on, two off, counted from the start point; the end point
-  // is left out. A line drawn backwards covers the pixels from its end point up to but not
+  // A line covers the pixels from its start point up to its end point, which is left out.
+  // The dotted pen's pattern: one pixel on, two off, counted from the start point. A line drawn backwards covers the pixels from its end point up to but not
   // including its start point, and its dots are counted from the pixel before the start.
   // The engine first clips a line to one pixel around the image, so a start further out
   // counts from there.
@@ -185,19 +215,20 @@ bool QPainterSurface::DirectDottedLine(QPoint from, QPoint to) {
   }
   a = std::clamp(a, -1, length + 1);
   int high = a < b ? b - 1 : a - 1;  // the last pixel covered, towards higher coordinates
-  int low = a < b ? a : high - 3 * ((high - b) / 3);
-  if (low < 0) low += (2 - low) / 3 * 3;
+  const int step = m_penDotted ? 3 : 1;
+  int low = a < b ? a : high - step * ((high - b) / step);
+  if (low < 0) low += (step - 1 - low) / step * step;
   high = std::min(high, length - 1);
 
   if (low > high) return true;
   const QRgb value = color.rgba();
   if (vertical) {
-    m_pendingColumns.push_back({across, low, high, value});
+    m_pendingColumns.push_back({!m_penDotted, across, low, high, value});
     return true;
   }
   WritePendingColumns();
   auto* row = reinterpret_cast<QRgb*>(m_image->bits() + across * m_image->bytesPerLine());
-  for (int x = low; x <= high; x += 3) row[x] = value;
+  for (int x = low; x <= high; x += step) row[x] = value;
   return true;
 }
 
@@ -207,17 +238,21 @@ void QPainterSurface::WritePendingColumns() {
   // Lines stay in the order drawn, so where two meet the later one still wins.
   int top = m_pendingColumns.front().top;
   int bottom = m_pendingColumns.front().bottom;
-  for (std::vector<const DottedColumn*>& phase : m_columnsByPhase) phase.clear();
-  for (const DottedColumn& column : m_pendingColumns) {
+  for (std::vector<const PendingColumn*>& phase : m_columnsByPhase) phase.clear();
+  for (const PendingColumn& column : m_pendingColumns) {
     top = std::min(top, column.top);
     bottom = std::max(bottom, column.bottom);
-    m_columnsByPhase[column.top % 3].push_back(&column);
+    if (column.solid) {
+      for (std::vector<const PendingColumn*>& phase : m_columnsByPhase) phase.push_back(&column);
+    } else {
+      m_columnsByPhase[column.top % 3].push_back(&column);
+    }
   }
   uchar* const bits = m_image->bits();
   const qsizetype stride = m_image->bytesPerLine();
   for (int y = top; y <= bottom; ++y) {
     auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-    for (const DottedColumn* column : m_columnsByPhase[y % 3]) {
+    for (const PendingColumn* column : m_columnsByPhase[y % 3]) {
       if (y >= column->top && y <= column->bottom) row[column->x] = column->value;
     }
   }
@@ -244,11 +279,19 @@ void QPainterSurface::FocusRect(const QRect& rect) {
 }
 
 QSize QPainterSurface::TextExtent(QStringView text) {
-  return m_metrics.Extent(m_font, text);
+  return m_metrics->Extent(m_font, text);
 }
 
 int QPainterSurface::WrappedTextHeight(QStringView text, int width) {
-  return m_metrics.WrappedHeight(m_font, text, width);
+  return m_metrics->WrappedHeight(m_font, text, width);
+}
+
+bool QPainterSurface::CanDrawShaped(QStringView text) const {
+  // Rotated or scaled, the shaped text may land a pixel off where drawText puts it; line
+  // breaks and tabs it lays out differently.
+  if (!m_rasterPixels || m_fontDecorated) return false;
+  if (m_painter.deviceTransform().type() > QTransform::TxTranslate) return false;
+  return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
 }
 
 void QPainterSurface::BeginText() {
@@ -266,7 +309,11 @@ void QPainterSurface::Text(int x, int y, QStringView text) {
     m_painter.fillRect(QRect(QPoint(x, y), TextExtent(text)), m_textBackground);
   }
   BeginText();
-  m_painter.drawText(x, y + m_ascent, text.toString());
+  if (CanDrawShaped(text)) {
+    m_painter.drawStaticText(x, y, m_metrics->Shaped(m_font, text.toString()));
+  } else {
+    m_painter.drawText(x, y + m_ascent, text.toString());
+  }
   EndText();
 }
 

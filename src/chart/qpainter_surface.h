@@ -25,6 +25,7 @@ class QPainterSurface : public DrawingSurface {
   QPainterSurface(const QPainterSurface&) = delete;
   QPainterSurface& operator=(const QPainterSurface&) = delete;
 
+  void UseMetrics(TextMetrics& metrics) override { m_metrics = &metrics; }
   void SetPen(QColor color, int width, PenStyle style) override;
   void SetBrush(const Brush& brush) override;
   void SetFont(const QFont& font, QColor color) override;
@@ -48,18 +49,29 @@ class QPainterSurface : public DrawingSurface {
  private:
   void BeginText();
   void EndText();
-  // Grid lines are one-pixel dotted lines along an axis; the raster engine strokes a dotted
-  // pen dash by dash, which on a dense category axis costs more than the rest of the chart.
-  // On an image these dots are written straight into the pixels, the same pixels the pen
-  // would give. False when the target or painter state needs the pen.
-  bool DirectDottedLine(QPoint from, QPoint to);
-  // Vertical dotted lines wait until the next other drawing (or the end of the surface) and
+  // Axis-parallel one-pixel lines, solid or dotted, written into the image's pixels: the
+  // raster engine strokes a dotted pen dash by dash, and even a solid two-pixel tick costs
+  // it a pen set-up and a stroker run. On an image these are the same pixels the pen would
+  // give. False when the target or painter state needs the pen.
+  bool DirectLine(QPoint from, QPoint to);
+  // Whether the pen and a fill give the same plain pixels: no transform beyond whole-pixel
+  // translation, no antialiasing, no blending of an opaque colour.
+  bool PlainPixels(QColor color) const;
+  // Whether a store into the image is what the pen would do: plain pixels, no clip.
+  bool CanWriteDirectly(QColor color) const;
+  // Whether a text shaped once gives the pixels that shaping it again would.
+  bool CanDrawShaped(QStringView text) const;
+  // The one-pixel frame as four fills: the pen outline of a rectangle costs the raster engine
+  // a stroker run, with a pen change before and after.
+  bool FillFrame(const QRect& rect, QColor color);
+  // Vertical lines wait until the next other drawing (or the end of the surface) and
   // are then written row by row: a dot per row each is a cache miss per dot.
   void WritePendingColumns();
 
-  struct DottedColumn {
+  struct PendingColumn {
+    bool solid;
     int x;
-    int top;     // the first dot, within the image
+    int top;     // the first pixel written, within the image
     int bottom;  // the last pixel the line covers, within the image
     QRgb value;
   };
@@ -69,17 +81,22 @@ class QPainterSurface : public DrawingSurface {
   // One-pixel lines: the raster engine's fast cosmetic pen on pixels; a pen one unit wide
   // on vector devices, where a cosmetic pen is the device's thinnest line (a hair on paper).
   int m_thinWidth = 0;
+  bool m_rasterPixels = false;  // whole device pixels, as on screen and images
   QPen m_pen;
-  bool m_penDotted = false;  // one pixel wide and dotted
-  std::vector<DottedColumn> m_pendingColumns;
-  std::array<std::vector<const DottedColumn*>, 3> m_columnsByPhase;  // by top mod 3
+  bool m_penThin = false;    // one pixel wide, solid or dotted
+  bool m_penDotted = false;  // and dotted
+  std::vector<PendingColumn> m_pendingColumns;
+  // By the row phase (mod 3) of their dots; a solid column is in all three.
+  std::array<std::vector<const PendingColumn*>, 3> m_columnsByPhase;
 
   QBrush m_brush;
   QFont m_font;  // as given, in points
+  bool m_fontDecorated = false;  // underlined, overlined or struck out
   QColor m_textColor = Qt::black;
   QColor m_textBackground;
   int m_ascent = 0;
-  TextMetrics m_metrics;
+  TextMetrics m_ownMetrics;
+  TextMetrics* m_metrics = &m_ownMetrics;  // or the painted chart's
 };
 
 // The brush that tiles hatch bitmap `index`, made on first use and kept.

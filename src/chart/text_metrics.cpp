@@ -27,7 +27,7 @@ TextMetrics::Entry& TextMetrics::EntryFor(const QFont& font) {
     if (entry.font == font) return entry;
   }
   if (m_cache.size() >= 8) m_cache.erase(m_cache.begin());
-  m_cache.push_back({font, QFontMetrics(PixelFont(font)), {}});
+  m_cache.push_back({font, QFontMetrics(PixelFont(font)), {}, {}});
   return m_cache.back();
 }
 
@@ -45,8 +45,26 @@ QSize TextMetrics::Extent(const QFont& font, const QString& text) {
   return {*found, entry.metrics.height()};
 }
 
+QStaticText TextMetrics::Shaped(const QFont& font, const QString& text) {
+  Entry& entry = EntryFor(font);
+  auto found = entry.shaped.constFind(text);
+  if (found == entry.shaped.cend()) {
+    if (entry.shaped.size() >= kMaxWidths) entry.shaped.clear();
+    QStaticText shaped(text);
+    shaped.setTextFormat(Qt::PlainText);
+    // Keeps the glyph positions as well, for the unchanged painter transform of a redraw.
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    found = entry.shaped.insert(text, shaped);
+  }
+  return *found;
+}
+
 int TextMetrics::Height(const QFont& font) {
   return EntryFor(font).metrics.height();
+}
+
+int TextMetrics::Ascent(const QFont& font) {
+  return EntryFor(font).metrics.ascent();
 }
 
 int TextMetrics::WrappedHeight(const QFont& font, QStringView text, int width) {

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -21,7 +22,11 @@ class TextMetrics {
   QSize Extent(const QFont& font, QStringView text);
   QSize Extent(const QFont& font, const QString& text);  // without a copy of the text
   int Height(const QFont& font);
+  int Ascent(const QFont& font);
   int WrappedHeight(const QFont& font, QStringView text, int width);
+  // The text shaped once for painting in the font (a single line, no wrapping); painting the
+  // same labels again then costs the glyph blits alone.
+  QStaticText Shaped(const QFont& font, const QString& text);
 
  private:
   struct Entry {
@@ -30,6 +35,7 @@ class TextMetrics {
     // Shaping a text is what measuring costs; a chart measures the same axis labels on
     // every layout and paint.
     QHash<QString, int> widths;
+    QHash<QString, QStaticText> shaped;
   };
   Entry& EntryFor(const QFont& font);
   std::vector<Entry> m_cache;  // the few fonts of one chart

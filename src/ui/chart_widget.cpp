@@ -10,18 +10,40 @@ namespace kavrilo::ui {
 ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);  // the readout follows the mouse without a button held
   setAttribute(Qt::WA_OpaquePaintEvent);
-  m_chart.SetRepaintHandler([this] { update(); });
+  m_chart.SetRepaintHandler([this] {
+    m_pictureValid = false;
+    update();
+  });
   resize(m_chart.ClientSize());
 }
 
+void ChartWidget::DrawPicture() {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (m_picture.size() != pixels) m_picture = QImage(pixels, QImage::Format_RGB32);
+  m_picture.setDevicePixelRatio(ratio);
+  QPainter painter(&m_picture);
+  {
+    chart::QPainterSurface surface(painter);
+    m_chart.Paint(surface);
+  }
+  m_pictureValid = true;
+  ++m_chartPaints;
+}
+
 void ChartWidget::paintEvent(QPaintEvent* /*event*/) {
+  // A screen change alters the ratio without a resize or a chart change.
+  if (!m_pictureValid || m_picture.devicePixelRatio() != devicePixelRatioF() ||
+      m_picture.deviceIndependentSize() != QSizeF(size())) {
+    DrawPicture();
+  }
   QPainter painter(this);
-  chart::QPainterSurface surface(painter);
-  m_chart.Paint(surface);
+  painter.drawImage(QPoint(0, 0), m_picture);
 }
 
 void ChartWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  m_pictureValid = false;
   m_chart.SetClientSize(size());
 }
 

@@ -1,7 +1,10 @@
 // The widget that shows a TNiceChart: it gives the chart its size, paints it when the chart
 // asks, and reports mouse events to its owner around the chart's own selection handling.
+// The chart is drawn into a picture that is kept until the chart or the size changes, so
+// that the readout labels moving over it with the mouse cost a blit, not a chart paint.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "chart/nice_chart.h"
@@ -15,6 +18,8 @@ class ChartWidget : public QWidget {
   explicit ChartWidget(QWidget* parent = nullptr);
 
   chart::TNiceChart& Chart() { return m_chart; }
+  // How often the chart has been drawn into the kept picture.
+  int ChartPaintCount() const { return m_chartPaints; }
 
  signals:
   // Down and move reach the owner before the chart's selection rectangle sees them, up
@@ -31,7 +36,12 @@ class ChartWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void DrawPicture();
+
   chart::TNiceChart m_chart;
+  QImage m_picture;  // the chart at the widget's size, in device pixels
+  bool m_pictureValid = false;
+  int m_chartPaints = 0;
 };
 
 }  // namespace kavrilo::ui

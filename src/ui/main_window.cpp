@@ -63,7 +63,7 @@ QMessageBox::Icon IconOf(browser::TChartMessage::Icon icon) {
 }  // namespace
 
 TfrmKavrilo::TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent)
-    : QMainWindow(parent), m_store(store), m_model(std::make_unique<browser::TProfileListModel>()) {
+    : QMainWindow(parent), m_store(store), m_model(std::make_unique<browser::TProfileListEditModel>()) {
   setObjectName(QStringLiteral("TfrmKavrilo"));
   setWindowTitle(QStringLiteral("Kavrilo"));
   setMinimumSize(browser::kMinWindowWidth, browser::kMinWindowHeight);
@@ -132,9 +132,9 @@ void TfrmKavrilo::BuildLayout() {
   auto* buttonGrid = new QGridLayout(panButtons);
   buttonGrid->setContentsMargins(4, 4, 4, 4);
   btnEdit = AddButton(QStringLiteral("&Edit"), false);
-  auto* btnCopy = AddButton(QStringLiteral("C&opy"), false);
-  auto* btnMove = AddButton(QStringLiteral("&Move"), false);
-  auto* btnDelete = AddButton(QStringLiteral("&Delete"), false);
+  btnCopy = AddButton(QStringLiteral("C&opy"), true);
+  btnMove = AddButton(QStringLiteral("&Move"), true);
+  btnDelete = AddButton(QStringLiteral("&Delete"), true);
   auto* btnAnalyze = AddButton(QStringLiteral("A&nalyze"), false);
   auto* btnExchange = AddButton(QStringLiteral("E&xchange"), false);
   btnTools = AddButton(QStringLiteral("&Tools"), true);
@@ -193,9 +193,9 @@ void TfrmKavrilo::BuildLayout() {
   auto* btnEventList = AddButton(QStringLiteral("&List of actions"), false);
   btnAvROR = AddButton(QStringLiteral("A&veraged ROR"), true);
   btnAddProfile = AddButton(QStringLiteral("&Add profile..."), false);
-  auto* btnCopyClpb = AddButton(QStringLiteral("&Copy to Clipboard"), false);
-  auto* btnSaveChart = AddButton(QStringLiteral("Sa&ve to file..."), false);
-  auto* btnPrint = AddButton(QStringLiteral("&Print..."), false);
+  btnCopyClpb = AddButton(QStringLiteral("&Copy to Clipboard"), true);
+  btnSaveChart = AddButton(QStringLiteral("Sa&ve to file..."), true);
+  btnPrint = AddButton(QStringLiteral("&Print..."), true);
   btnSettings = AddButton(QStringLiteral("&Settings..."), true);
   for (QPushButton* b : {btnPlayback, btnEventList, btnAvROR, btnAddProfile, btnCopyClpb, btnSaveChart, btnPrint, btnSettings})
     chartButtons->addWidget(b);
@@ -229,6 +229,12 @@ void TfrmKavrilo::BuildLayout() {
   connect(btnAvROR, &QPushButton::clicked, this, &TfrmKavrilo::btnAvRORClick);
   connect(btnAddProfile, &QPushButton::clicked, this, &TfrmKavrilo::btnAddProfileClick);
   connect(btnSettings, &QPushButton::clicked, this, &TfrmKavrilo::btnSettingsClick);
+  connect(btnCopy, &QPushButton::clicked, this, &TfrmKavrilo::btnCopyClick);
+  connect(btnMove, &QPushButton::clicked, this, &TfrmKavrilo::btnMoveClick);
+  connect(btnDelete, &QPushButton::clicked, this, &TfrmKavrilo::btnDeleteClick);
+  connect(btnCopyClpb, &QPushButton::clicked, this, &TfrmKavrilo::CopyToClipboard);
+  connect(btnSaveChart, &QPushButton::clicked, this, &TfrmKavrilo::SaveChartAs);
+  connect(btnPrint, &QPushButton::clicked, this, &TfrmKavrilo::PrintChart);
   connect(rkPath, &TPathBar::folderChanged, this, [this](const QString& folder) {
     m_folder = folder;
     FillList();
@@ -254,9 +260,9 @@ void TfrmKavrilo::BuildMenus() {
   mnuRepair->setVisible(false);
   QAction* mnuEdit = item(QStringLiteral("Edit"), QKeySequence(Qt::ALT | Qt::Key_Return), false);
   popProfiler->addSeparator();
-  QAction* mnuCopyFile = item(QStringLiteral("Copy"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C), false);
-  QAction* mnuMove = item(QStringLiteral("Move"), QKeySequence(Qt::CTRL | Qt::Key_M), false);
-  QAction* mnuDelete = item(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), false);
+  mnuCopyFile = item(QStringLiteral("Copy"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C), true);
+  mnuMove = item(QStringLiteral("Move"), QKeySequence(Qt::CTRL | Qt::Key_M), true);
+  mnuDelete = item(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), true);
   popProfiler->addSeparator();
   QAction* mnuAnalyze = item(QStringLiteral("Analyze roasts..."), {}, false);
   item(QStringLiteral("Exchange roasts..."), {}, false);
@@ -268,12 +274,18 @@ void TfrmKavrilo::BuildMenus() {
   QAction* mnuAvROR = item(QStringLiteral("Averaged ROR"), QKeySequence(Qt::CTRL | Qt::Key_R), true);
   QAction* mnuAddProfile = item(QStringLiteral("Add profile..."), QKeySequence(Qt::CTRL | Qt::Key_D), true);
   popProfiler->addSeparator();
-  QAction* mnuCopyToClpbrd = item(QStringLiteral("Copy to Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C), false);
-  QAction* mnuSaveToFile = item(QStringLiteral("Save to file..."), QKeySequence(Qt::CTRL | Qt::Key_S), false);
-  QAction* mnuPrint = item(QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), false);
+  mnuCopyToClpbrd = item(QStringLiteral("Copy to Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C), true);
+  mnuSaveToFile = item(QStringLiteral("Save to file..."), QKeySequence(Qt::CTRL | Qt::Key_S), true);
+  mnuPrint = item(QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), true);
   m_listItems = {mnuEdit, mnuCopyFile, mnuMove, mnuDelete, mnuAnalyze, mnuUpdate};
   m_chartItems = {mnuListofevents, mnuAvROR, mnuAddProfile, mnuCopyToClpbrd, mnuSaveToFile, mnuPrint};
   connect(mnuUpdate, &QAction::triggered, this, &TfrmKavrilo::mnuUpdateClick);
+  connect(mnuCopyFile, &QAction::triggered, this, &TfrmKavrilo::btnCopyClick);
+  connect(mnuMove, &QAction::triggered, this, &TfrmKavrilo::btnMoveClick);
+  connect(mnuDelete, &QAction::triggered, this, &TfrmKavrilo::btnDeleteClick);
+  connect(mnuCopyToClpbrd, &QAction::triggered, this, &TfrmKavrilo::CopyToClipboard);
+  connect(mnuSaveToFile, &QAction::triggered, this, &TfrmKavrilo::SaveChartAs);
+  connect(mnuPrint, &QAction::triggered, this, &TfrmKavrilo::PrintChart);
   connect(mnuAvROR, &QAction::triggered, this, &TfrmKavrilo::btnAvRORClick);
   connect(mnuAddProfile, &QAction::triggered, this, [this] {
     if (btnAddProfile->isEnabled()) btnAddProfileClick();
@@ -470,7 +482,13 @@ void TfrmKavrilo::UpdateNotice() {
   }
 }
 
-void TfrmKavrilo::ShowMessage(const browser::TChartMessage& message) {
+void TfrmKavrilo::ShowMessage(const browser::TChartMessage& message) { Message(message); }
+
+void TfrmKavrilo::Message(const browser::TChartMessage& message) {
+  if (m_dialogs.message) {
+    m_dialogs.message(message);
+    return;
+  }
   QMessageBox box(IconOf(message.icon), message.caption, message.text, QMessageBox::Ok, this);
   box.exec();
 }
@@ -508,7 +526,8 @@ void TfrmKavrilo::ApplySettings(const browser::TSettingsApply& apply, const sett
 }
 
 void TfrmKavrilo::RedrawCurrentProfile() {
-  const QString file = m_composer->State().currentFile;
+  // The label, not the composer: it follows the current file when that is moved.
+  const QString file = lblProfilSti->text();
   if (file.isEmpty()) return;
   if (const auto message = m_composer->Load(file, false, false)) ShowMessage(*message);
   ShowSummary();

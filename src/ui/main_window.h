@@ -6,11 +6,13 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "browser/main_window_state.h"
 #include "browser/profile_chart.h"
-#include "browser/profile_list_model.h"
+#include "browser/profile_file_operations.h"
+#include "browser/profile_list_edit_model.h"
 #include "browser/profile_summary.h"
 #include "browser/settings_apply.h"
 #include "settings/settings_store.h"
@@ -19,6 +21,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QSplitter;
 class QTreeView;
@@ -30,6 +33,21 @@ class TfrmIndstil;
 class TCaptionBar;
 class TPathBar;
 class TReadoutLine;
+
+// The questions and pickers of the file and export commands. Each one left empty shows the
+// ordinary dialog; tests answer them instead of a user.
+struct TCommandDialogs {
+  // The chosen folder, empty when cancelled.
+  std::function<QString(const QString& caption, const QString& startFolder)> chooseFolder;
+  std::function<browser::TReplaceAnswer(const QString& target)> askReplace;
+  // Yes or No to a question.
+  std::function<bool(const browser::TChartMessage& question)> confirm;
+  std::function<void(const browser::TChartMessage& message)> message;
+  // The chosen picture file name, empty when cancelled.
+  std::function<QString(const QString& folder, const QString& proposedName)> savePicture;
+  // Whether the user confirmed printing on this printer.
+  std::function<bool(QPrinter& printer)> print;
+};
 
 class TfrmKavrilo : public QMainWindow {
   Q_OBJECT
@@ -53,6 +71,16 @@ class TfrmKavrilo : public QMainWindow {
   void ApplySettings(const browser::TSettingsApply& apply, const settings::TUserSettings& edited);
   void RedrawCurrentProfile();
   void timDataTimer();
+  void btnCopyClick();
+  void btnMoveClick();
+  void btnDeleteClick();
+  void CopyToClipboard();
+  void SaveChartAs();
+  void PrintChart();
+
+  void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
+  // Set when profile files were moved or deleted, so that the analysis gathers its data again.
+  bool ProfilesChanged = false;
 
   // For tests and the start-up code.
   browser::TProfileListModel& Model() { return *m_model; }
@@ -78,7 +106,19 @@ class TfrmKavrilo : public QMainWindow {
   QPushButton* btnAvROR = nullptr;
   QPushButton* btnAddProfile = nullptr;
   QPushButton* btnSettings = nullptr;
+  QPushButton* btnCopy = nullptr;
+  QPushButton* btnMove = nullptr;
+  QPushButton* btnDelete = nullptr;
+  QPushButton* btnCopyClpb = nullptr;
+  QPushButton* btnSaveChart = nullptr;
+  QPushButton* btnPrint = nullptr;
   QMenu* popProfiler = nullptr;
+  QAction* mnuCopyFile = nullptr;
+  QAction* mnuMove = nullptr;
+  QAction* mnuDelete = nullptr;
+  QAction* mnuCopyToClpbrd = nullptr;
+  QAction* mnuSaveToFile = nullptr;
+  QAction* mnuPrint = nullptr;
 
  signals:
   // After every drawing of the selection, with the number of profiles drawn.
@@ -101,6 +141,15 @@ class TfrmKavrilo : public QMainWindow {
   void FillList();
   void SelectLastFile();
   void UpdateNotice();
+  std::vector<int> SelectedRows() const;
+  // Runs a file operation under a progress dialog that appears when it takes a while, with
+  // the replace question, and shows what went wrong afterwards.
+  browser::TFileOperationReport RunFileOperation(
+      const QString& label, browser::TReplacePolicy replace,
+      const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>& operation);
+  void Message(const browser::TChartMessage& message);
+  void ShowEmptyProfile();
+  void DrawRowAsCurrent(int row);
 
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;
@@ -109,9 +158,10 @@ class TfrmKavrilo : public QMainWindow {
   int m_drawCount = 0;
   bool m_firstShown = false;
 
-  std::unique_ptr<browser::TProfileListModel> m_model;
+  std::unique_ptr<browser::TProfileListEditModel> m_model;
   std::unique_ptr<browser::TProfileChart> m_composer;
   browser::TGapNoticeBlink m_blink;
+  TCommandDialogs m_dialogs;
 
   QTimer timData;
   QTimer timBlink;

@@ -1,5 +1,6 @@
-// The QPainter surface writes one-pixel dotted grid lines on images itself; these tests hold
-// it to the pixels that QPainter's own dotted pen gives for the same lines.
+// The QPainter surface writes one-pixel axis-parallel lines on images itself, draws frames as
+// fills and texts from their kept shaping; these tests hold it to the pixels that QPainter's
+// own pen and drawText give for the same lines, frames and texts.
 #include "chart/qpainter_surface.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "chart/chart_export.h"
 #include "chart/nice_chart.h"
+#include "chart/text_metrics.h"
 #include "sample_charts.h"
 
 namespace kavrilo::chart {
@@ -106,24 +108,27 @@ std::string Differences(const QImage& actual, const QImage& expected) {
   return out;
 }
 
-QImage WithPen(const Target& target, std::span<const DottedLine> lines) {
+QImage WithPen(const Target& target, std::span<const DottedLine> lines,
+               PenStyle style = PenStyle::Dot) {
   QImage image = Background(target.format);
   QPainter painter(&image);
   painter.translate(target.translation);
+  const Qt::PenStyle penStyle = style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine;
   for (size_t i = 0; i < lines.size(); ++i) {
-    painter.setPen(QPen(i % 2 ? kGrey : kSilver, 0, Qt::DotLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setPen(QPen(i % 2 ? kGrey : kSilver, 0, penStyle, Qt::FlatCap, Qt::MiterJoin));
     painter.drawLine(lines[i].from, lines[i].to);
   }
   return image;
 }
 
-QImage WithSurface(const Target& target, std::span<const DottedLine> lines) {
+QImage WithSurface(const Target& target, std::span<const DottedLine> lines,
+                   PenStyle style = PenStyle::Dot) {
   QImage image = Background(target.format);
   QPainter painter(&image);
   painter.translate(target.translation);
   QPainterSurface surface(painter);
   for (size_t i = 0; i < lines.size(); ++i) {
-    surface.SetPen(i % 2 ? kGrey : kSilver, 1, PenStyle::Dot);
+    surface.SetPen(i % 2 ? kGrey : kSilver, 1, style);
     surface.Line(lines[i].from, lines[i].to);
   }
   return image;
@@ -140,6 +145,144 @@ TEST(QPainterSurfaceTest, DottedLinesHaveThePixelsOfTheDottedPen) {
     }
     // One after the other, as the grid draws them: no line disturbs the next.
     EXPECT_EQ(Differences(WithSurface(target, kLines), WithPen(target, kLines)), "");
+  }
+}
+
+TEST(QPainterSurfaceTest, SolidLinesHaveThePixelsOfThePen) {
+  for (const Target& target : kTargets) {
+    SCOPED_TRACE(target.name);
+    for (const DottedLine& line : kLines) {
+      SCOPED_TRACE(line.name);
+      EXPECT_EQ(Differences(WithSurface(target, std::span(&line, 1), PenStyle::Solid),
+                            WithPen(target, std::span(&line, 1), PenStyle::Solid)),
+                "");
+    }
+    EXPECT_EQ(Differences(WithSurface(target, kLines, PenStyle::Solid),
+                          WithPen(target, kLines, PenStyle::Solid)),
+              "");
+  }
+  // Solid and dotted columns meeting on a pixel: the later line wins, as with the pen.
+  const DottedLine crossing[] = {{"dotted down", {9, 2}, {9, 30}},
+                                 {"solid up", {9, 20}, {9, 5}},
+                                 {"dotted up", {9, 25}, {9, 1}}};
+  for (const PenStyle first : {PenStyle::Solid, PenStyle::Dot}) {
+    QImage expected = Background(QImage::Format_RGB32);
+    QImage actual = expected;
+    {
+      QPainter painter(&expected);
+      QPainterSurface surface(painter);
+      // Kept on the pen by a clip that covers the whole image.
+      painter.setClipRect(expected.rect());
+      for (size_t i = 0; i < std::size(crossing); ++i) {
+        surface.SetPen(i % 2 ? kGrey : kSilver, 1,
+                       (i % 2 == 0) == (first == PenStyle::Solid) ? PenStyle::Solid : PenStyle::Dot);
+        surface.Line(crossing[i].from, crossing[i].to);
+      }
+    }
+    {
+      QPainter painter(&actual);
+      QPainterSurface surface(painter);
+      for (size_t i = 0; i < std::size(crossing); ++i) {
+        surface.SetPen(i % 2 ? kGrey : kSilver, 1,
+                       (i % 2 == 0) == (first == PenStyle::Solid) ? PenStyle::Solid : PenStyle::Dot);
+        surface.Line(crossing[i].from, crossing[i].to);
+      }
+    }
+    EXPECT_EQ(Differences(actual, expected), "");
+  }
+}
+
+// Frames of every small size, inside, across every edge and outside, on every target, and
+// on a painter scaled as for a high-density screen, where the pen stays one device pixel.
+TEST(QPainterSurfaceTest, FramesHaveThePixelsOfThePenOutline) {
+  const QRect rects[] = {{5, 5, 1, 1},   {5, 8, 2, 1},    {5, 10, 1, 2},   {8, 5, 2, 2},
+                         {12, 5, 3, 3},  {17, 5, 4, 9},   {4, 16, 25, 2},  {-3, 20, 10, 6},
+                         {35, 2, 9, 9},  {30, -4, 5, 7},  {8, 36, 6, 10},  {-5, -5, 60, 60},
+                         {50, 50, 4, 4}, {22, 22, 0, 5}};
+  std::vector<Target> targets(std::begin(kTargets), std::end(kTargets));
+  for (const Target& target : targets) {
+    for (const qreal scale : {1.0, 2.0}) {
+      SCOPED_TRACE(std::string(target.name) + (scale == 1.0 ? "" : " scaled"));
+      QImage expected = Background(target.format);
+      QImage actual = expected;
+      for (size_t i = 0; i < std::size(rects); ++i) {
+        const QColor color = i % 2 ? kGrey : Qt::darkRed;
+        {
+          QPainter painter(&expected);
+          painter.translate(target.translation);
+          painter.scale(scale, scale);
+          painter.setPen(QPen(color, 0));
+          painter.setBrush(Qt::NoBrush);
+          if (!rects[i].isEmpty()) painter.drawRect(rects[i].adjusted(0, 0, -1, -1));
+        }
+        {
+          QPainter painter(&actual);
+          painter.translate(target.translation);
+          painter.scale(scale, scale);
+          QPainterSurface surface(painter);
+          surface.FrameRect(rects[i], color);
+        }
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Differences(actual, expected), "");
+      }
+    }
+  }
+}
+
+// Texts are shaped once and kept in the metrics the chart lends; drawn from there, the first
+// time and again, they have the pixels of QPainter::drawText at the font's ascent.
+TEST(QPainterSurfaceTest, KeptTextsHaveThePixelsOfDrawText) {
+  const QString texts[] = {QStringLiteral("0:00"),           QStringLiteral("12:30"),
+                           QStringLiteral("250"),            QStringLiteral("Temperature \u00b0C"),
+                           QStringLiteral("Roast time"),     QStringLiteral("Yellowing 4:30 / 38%"),
+                           QStringLiteral("\u00c4g W\u00f6 fi"), QStringLiteral("A\tB"),
+                           QStringLiteral("two\nlines")};
+  QFont regular;
+  regular.setPointSize(8);
+  QFont bold = regular;
+  bold.setBold(true);
+  QFont large;
+  large.setPointSize(11);
+  QFont underlined = regular;
+  underlined.setUnderline(true);
+  const struct {
+    const char* name;
+    QFont font;
+  } fonts[] = {{"regular", regular}, {"bold", bold}, {"large", large}, {"underlined", underlined}};
+  const QSize size(260, 40 * static_cast<int>(std::size(texts)));
+  for (const Target& target : kTargets) {
+    for (const auto& f : fonts) {
+      SCOPED_TRACE(std::string(target.name) + ", " + f.name);
+      QImage expected(size, target.format);
+      expected.fill(Qt::white);
+      {
+        QPainter painter(&expected);
+        painter.translate(target.translation);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        const QFont pixelFont = TextMetrics::PixelFont(f.font);
+        painter.setFont(pixelFont);
+        painter.setPen(Qt::darkBlue);
+        const int ascent = QFontMetrics(pixelFont).ascent();
+        for (size_t i = 0; i < std::size(texts); ++i)
+          painter.drawText(7, 40 * static_cast<int>(i) + 3 + ascent, texts[i]);
+      }
+      TextMetrics kept;
+      for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "shaped" : "kept");
+        QImage actual(size, target.format);
+        actual.fill(Qt::white);
+        {
+          QPainter painter(&actual);
+          painter.translate(target.translation);
+          QPainterSurface surface(painter);
+          surface.UseMetrics(kept);
+          surface.SetFont(f.font, Qt::darkBlue);
+          for (size_t i = 0; i < std::size(texts); ++i)
+            surface.Text(7, 40 * static_cast<int>(i) + 3, texts[i]);
+        }
+        EXPECT_EQ(Differences(actual, expected), "");
+      }
+    }
   }
 }
 

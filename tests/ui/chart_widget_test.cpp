@@ -45,6 +45,32 @@ TEST_F(ChartWidgetTest, FollowsItsSizeAndRepaintsOnChange) {
   EXPECT_EQ(widget.Chart().LayoutResult().width, 500);
 }
 
+TEST_F(ChartWidgetTest, RepaintsTheChartOnlyWhenItOrTheSizeChanges) {
+  widget.Chart().SetShowMarkers(false);
+  const TNiceSeries& series = AddLine();
+  const QPoint middle = (series.Pixels()[4] + series.Pixels()[5]) / 2;
+  widget.grab();
+  const int drawn = widget.ChartPaintCount();
+  EXPECT_GE(drawn, 1);
+
+  // The mouse moving over the chart (and the readout labels over it) only blits the picture.
+  QTest::mouseMove(&widget, middle);
+  widget.repaint();
+  const QImage again = widget.grab().toImage();
+  EXPECT_EQ(widget.ChartPaintCount(), drawn);
+  EXPECT_EQ(again.pixelColor(middle), QColor(0, 0, 160));
+
+  widget.Chart().SetMonochrome(true);
+  EXPECT_EQ(widget.grab().toImage().pixelColor(middle), QColor(Qt::black));
+  EXPECT_EQ(widget.ChartPaintCount(), drawn + 1);
+
+  widget.resize(500, 300);
+  const QImage resized = widget.grab().toImage();
+  EXPECT_EQ(widget.ChartPaintCount(), drawn + 2);
+  const QPoint moved = (series.Pixels()[4] + series.Pixels()[5]) / 2;
+  EXPECT_EQ(resized.pixelColor(moved), QColor(Qt::black));
+}
+
 TEST_F(ChartWidgetTest, OwnerSeesMouseAroundTheSelection) {
   AddLine();
   std::string order;
