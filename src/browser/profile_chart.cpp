@@ -133,7 +133,10 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
     m_chart.SetNote(note);
   }
 
-  m_state.eventIndexes[evTurningPoint] = TurningPointIndex(doc);
+  // The rate of rise and the bean temperature are scanned several times: decode them once.
+  m_ror = SeriesValues(doc, key::beanDerivative);
+  m_bean = SeriesValues(doc, key::beanTemperature);
+  m_state.eventIndexes[evTurningPoint] = TurningPointIndex(m_ror, m_state.roastEndIndex, rate);
   for (int k = 0; k < 5; ++k)
     m_state.eventIndexes[static_cast<std::size_t>(k + 1)] =
         ReadInt(doc, kEventKeys[static_cast<std::size_t>(k)]);
@@ -193,50 +196,53 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
 
 void TProfileChart::AddTemperatureSeries(const TqsJSONobject& doc, std::string_view key,
                                          const QString& title, bool inLegend, bool storeEvents) {
-  const TqsJSONlist* list = Series(doc, key);
-  if (!list || list->GetCount() == 0) return;
+  const std::vector<double> decoded = storeEvents ? std::vector<double>() : SeriesValues(doc, key);
+  const std::vector<double>& values = storeEvents ? m_bean : decoded;
+  if (values.empty()) return;
   const int rate = m_state.sampleRate;
   const auto unit = m_settings.tempUnit;
   TNiceSeries& series = m_chart.AddSeries(chart::skLine, inLegend);
   series.SetTitle(title);
-  const int n = std::min(list->GetCount(), m_state.roastEndIndex);
+  const int n = std::min(static_cast<int>(values.size()), m_state.roastEndIndex);
+  series.Reserve(n / rate + 1);
   const double floor = TemperatureToDisplay(0.0, unit);
   for (int i = 0; i < n; i += rate) {
-    const double v = TemperatureToDisplay(SampleOf(*list, i), unit);
+    const double v = TemperatureToDisplay(values[static_cast<std::size_t>(i)], unit);
     if (v > floor) series.AddXY(0, QString(), QString(), v, i / rate);
   }
   if (storeEvents)
-    for (std::size_t k = 0; k < kChartEventCount; ++k)
-      m_state.eventTemperatures[k] = SampleOf(*list, m_state.eventIndexes[k]);
+    for (std::size_t k = 0; k < kChartEventCount; ++k) {
+      const auto index = static_cast<std::size_t>(m_state.eventIndexes[k]);
+      m_state.eventTemperatures[k] = index < values.size() ? values[index] : 0.0;
+    }
 }
 
-void TProfileChart::AddFullRor(const TqsJSONobject& doc, bool inLegend, int kind) {
-  const TqsJSONlist* list = Series(doc, key::beanDerivative);
-  if (!list || list->GetCount() == 0) return;
+void TProfileChart::AddFullRor(const TqsJSONobject&, bool inLegend, int kind) {
+  if (m_ror.empty()) return;
   const int rate = m_state.sampleRate;
   TNiceSeries& series = m_chart.AddSeries(kind, inLegend);
   series.SetTitle(QStringLiteral("ROR full"));
-  const int n = std::min(list->GetCount(), m_state.roastEndIndex);
+  const int n = std::min(static_cast<int>(m_ror.size()), m_state.roastEndIndex);
+  series.Reserve(n / rate + 1);
   for (int i = 0; i < n; i += rate) {
-    const double v = RorToDisplay(SampleOf(*list, i), m_settings.tempUnit);
+    const double v = RorToDisplay(m_ror[static_cast<std::size_t>(i)], m_settings.tempUnit);
     if (v > 0) series.AddXY(0, QString(), QString(), 10 * v, i / rate);
   }
 }
 
-void TProfileChart::AddAveragedRor(const TqsJSONobject& doc, bool inLegend, int kind) {
-  const TqsJSONlist* list = Series(doc, key::beanDerivative);
-  if (!list || list->GetCount() == 0) return;
+void TProfileChart::AddAveragedRor(const TqsJSONobject&, bool inLegend, int kind) {
+  if (m_ror.empty()) return;
   const int rate = m_state.sampleRate;
   const auto unit = m_settings.tempUnit;
   TNiceSeries& series = m_chart.AddSeries(kind, inLegend);
   series.SetTitle(QStringLiteral("ROR av."));
-  const int n = std::min(list->GetCount(), m_state.roastEndIndex);
+  const int n = std::min(static_cast<int>(m_ror.size()), m_state.roastEndIndex);
   const int window = 15 * rate;
   double sum = 0;
   bool started = false;
   int i = 8;
   for (; i < n; ++i) {
-    sum += SampleOf(*list, i);
+    sum += m_ror[static_cast<std::size_t>(i)];
     if (i % window != 0) continue;
     if (sum > 0) {
       if (!started) {
@@ -302,12 +308,12 @@ void TProfileChart::AddBandFromActions(const TqsJSONobject& doc, int ctrlType, c
   series.AddXY(0, QString(), QString(), previousValue, m_state.roastEndIndex / rate);
 }
 
-void TProfileChart::AddPhaseBar(const TqsJSONobject& doc) {
+void TProfileChart::AddPhaseBar(const TqsJSONobject&) {
   const int rate = m_state.sampleRate;
   const int n = m_state.roastEndIndex;
   const int yellowing = m_state.eventIndexes[evYellowing];
   const int firstCrack = m_state.eventIndexes[evFirstCrackStart];
-  int peak = SeriesArgMax(doc, key::beanDerivative);
+  int peak = SeriesArgMax(m_ror, n);
   TNiceSeries& bar = m_chart.AddSeries(chart::skPhaseBar, false);
   bar.SetTitle(QStringLiteral("Phases"));
   auto add = [&](int end, int samples, int from, int to) {
@@ -315,7 +321,7 @@ void TProfileChart::AddPhaseBar(const TqsJSONobject& doc) {
     const double share = n > 0 ? samples * 100.0 / n : 0.0;
     const QString text1 =
         Seconds(samples / rate) + QStringLiteral(" / ") + FormatOneDecimal(share, m_locale) + u'%';
-    const QString text2 = Ror(SeriesMean(doc, key::beanDerivative, from, to));
+    const QString text2 = Ror(SeriesMean(m_ror, n, from, to));
     bar.AddXY(0, text1, text2, 0, end / rate);
   };
   int phaseStart = 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "browser/profile_summary.h"
 #include "chart/nice_chart.h"
@@ -105,6 +106,9 @@ class TProfileChart {
   QLocale m_locale;
   TProfileChartState m_state;
   TProfileSummary m_summary;
+  // The rate of rise and bean temperature of the document read last, decoded once.
+  std::vector<double> m_ror;
+  std::vector<double> m_bean;
 };
 
 }  // namespace kavrilo::browser

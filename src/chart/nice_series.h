@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPoint>
+#include <algorithm>
 #include <QString>
 #include <vector>
 
@@ -32,6 +33,8 @@ class TNiceSeries {
   // Appends a point and lets the chart lay out again; returns the point's index.
   int AddXY(int tag, const QString& text1, const QString& text2, double Y, double X);
   int Count() const { return static_cast<int>(m_points.size()); }
+  // Room for count points, so that adding a long curve does not move the points around.
+  void Reserve(int count) { m_points.reserve(static_cast<std::size_t>(std::max(count, 0))); }
 
   const QString& Title() const { return m_title; }
   void SetTitle(const QString& title);

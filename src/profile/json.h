@@ -100,6 +100,8 @@ class TqsJSONnumber final : public TqsJSONbase {
   TqsJSONnumber(std::uint64_t digits, int exponent, bool negative);
 
   long double Number() const;
+  // The value as the nearest double (what GetValue gives).
+  double AsDouble() const;
   void SetNumber(long double value);
 
   // The decimal form, when the number still has it.
@@ -108,7 +110,7 @@ class TqsJSONnumber final : public TqsJSONbase {
   int DecimalExponent() const { return static_cast<signed char>(m_raw[8]); }
   bool DecimalNegative() const { return m_raw[9] != 0; }
 
-  TqsVariant GetValue() const override { return static_cast<double>(Number()); }
+  TqsVariant GetValue() const override { return AsDouble(); }
   void SetValue(const TqsVariant& value) override;
   int KindCode() const override { return jsNumber; }
   const char* KindName() const override { return "jsNumber"; }
@@ -173,6 +175,24 @@ inline std::uint64_t TqsJSONnumber::DecimalDigits() const {
 
 inline long double TqsJSONnumber::Number() const {
   return m_decimal ? DecimalValue() : StoredValue();
+}
+
+inline double TqsJSONnumber::AsDouble() const {
+  if (m_decimal) {
+    // Digits below 2^53 and powers of ten up to 10^22 are exact doubles: one rounding
+    // gives the correctly rounded double without going through extended precision.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::uint64_t digits = DecimalDigits();
+    const int exponent = DecimalExponent();
+    if (digits < (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+      double value = static_cast<double>(digits);
+      value = exponent < 0 ? value / kPow10[-exponent] : value * kPow10[exponent];
+      return DecimalNegative() && value != 0.0 ? -value : value;
+    }
+  }
+  return static_cast<double>(Number());
 }
 
 class TqsJSONstring final : public TqsJSONbase {
@@ -263,6 +283,11 @@ class TqsJSONcustomlist : public TqsJSONbase {
   virtual bool GetBooleanAt(int index) const;
 
   void Reserve(std::size_t count) { m_items.reserve(count); }
+  // GetChild without the virtual call, for loops over long series.
+  TqsJSONbase* ItemAt(int index) const {
+    return static_cast<std::size_t>(index) < m_items.size() ? m_items[static_cast<std::size_t>(index)]
+                                                            : nullptr;
+  }
 
  protected:
   // The value a typed read looks at: the child itself, or a field's value.

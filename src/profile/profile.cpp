@@ -63,9 +63,9 @@ double LeadingNumber(std::u16string_view text) {
 
 double NumberOf(const TqsJSONbase* value) {
   if (!value) return 0.0;
-  switch (value->KindCode()) {
+  switch (value->Kind()) {
     case json::jsNumber: {
-      double d = static_cast<double>(static_cast<const TqsJSONnumber*>(value)->Number());
+      const double d = static_cast<const TqsJSONnumber*>(value)->AsDouble();
       return std::isfinite(d) ? d : 0.0;
     }
     case json::jsString:

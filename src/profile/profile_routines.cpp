@@ -1,8 +1,8 @@
 #include "profile/profile_routines.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
+#include <span>
 #include <cmath>
 
 namespace kavrilo::profile {
@@ -73,16 +73,22 @@ QString MarkedFileName(const QString& fileName, int marker) {
 // ---- time and date texts ------------------------------------------------------------------
 
 QString TimeSeparator(const QLocale& locale) {
+  // Every time text asks for it, so the answer is kept for the locale last asked about.
+  thread_local QString cachedLocale;
+  thread_local QString cachedSeparator;
+  const QString name = locale.bcp47Name();
+  if (!cachedSeparator.isEmpty() && name == cachedLocale) return cachedSeparator;
+  QString separator = QStringLiteral(":");
   const QString format = locale.timeFormat(QLocale::ShortFormat);
-  const int h = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
-  if (h >= 0) {
-    int i = h;
-    while (i < format.size() && (format[i] == u'h' || format[i] == u'H')) ++i;
-    int j = i;
-    while (j < format.size() && format[j] != u'm') ++j;
-    if (j < format.size() && j > i) return format.mid(i, j - i);
-  }
-  return QStringLiteral(":");
+  qsizetype i = 0;
+  while (i < format.size() && format[i] != u'h' && format[i] != u'H') ++i;
+  while (i < format.size() && (format[i] == u'h' || format[i] == u'H')) ++i;
+  qsizetype j = i;
+  while (j < format.size() && format[j] != u'm') ++j;
+  if (i < format.size() && j < format.size() && j > i) separator = format.mid(i, j - i);
+  cachedLocale = name;
+  cachedSeparator = separator;
+  return separator;
 }
 
 QString FormatSeconds(int seconds, const QLocale& locale) {
@@ -241,7 +247,7 @@ QString ProfileCaption(const TqsJSONobject& doc, const QString& weightUnitText,
 
 namespace {
 
-double Sample(const TqsJSONlist& series, int index) { return NumberOf(series.GetChild(index)); }
+double Sample(const TqsJSONlist& series, int index) { return NumberOf(series.ItemAt(index)); }
 
 // The truncation that integer reads of a sample give.
 double Truncated(double x) { return std::trunc(x); }
@@ -264,55 +270,123 @@ double BeanTemperatureAt(const TqsJSONobject& doc, int index) {
 
 namespace {
 
-template <class Better>
-double SeriesExtreme(const TqsJSONobject& doc, std::string_view series, Better better) {
-  const TqsJSONlist* list = Series(doc, series);
-  if (!list || list->GetCount() == 0) return 0.0;
-  double current = Sample(*list, 0);
-  const int end = EffectiveEnd(doc, series);
+// The scans, written once over any way of reading sample i of a series of the given length
+// whose effective end is end: the document's values or values decoded beforehand.
+template <class At, class Better>
+double ExtremeOf(const At& at, int length, int end, Better better) {
+  if (length == 0) return 0.0;
+  double current = at(0);
   for (int i = 1; i < end; ++i) {
-    const double v = Sample(*list, i);
+    const double v = at(i);
     if (better(v, current)) current = v;
   }
   return current;
 }
 
+template <class At>
+int ArgMaxOf(const At& at, int length, int end) {
+  if (length == 0) return 0;
+  double current = 0.0;
+  int index = 0;
+  for (int i = 1; i < end; ++i) {
+    const double v = at(i);
+    if (v > current) {
+      current = v;
+      index = i;
+    }
+  }
+  return index;
+}
+
+template <class At>
+double MeanOf(const At& at, int end, int from, int to) {
+  if (to == -1 || to > end) to = end;
+  from = std::max(from, 0);
+  if (to <= from) return 0.0;
+  double sum = 0.0;
+  for (int i = from; i < to; ++i) sum += Truncated(at(i));
+  return sum / (to - from);
+}
+
+template <class At>
+int TurningPointOf(const At& at, int length, int end, int sampleRate) {
+  const long long start = 15LL * std::max(sampleRate, 0);
+  if (length <= start) return 0;
+  for (long long i = start; i < end; ++i)
+    if (at(static_cast<int>(i)) > 0.0) return static_cast<int>(i);
+  // No rise before the end: the end itself, kept inside the series.
+  return std::min(end, length - 1);
+}
+
+struct TListSamples {
+  const TqsJSONlist* list;
+  double operator()(int i) const { return Sample(*list, i); }
+};
+
+struct TSpanSamples {
+  std::span<const double> values;
+  double operator()(int i) const {
+    return static_cast<std::size_t>(i) < values.size() ? values[static_cast<std::size_t>(i)] : 0.0;
+  }
+};
+
+int SpanEnd(std::span<const double> values, int roastEndIndex) {
+  return std::min(std::max(roastEndIndex, 0), static_cast<int>(values.size()));
+}
+
 }  // namespace
 
 double SeriesMin(const TqsJSONobject& doc, std::string_view series) {
-  return SeriesExtreme(doc, series, [](double v, double c) { return v < c; });
+  const TqsJSONlist* list = Series(doc, series);
+  if (!list) return 0.0;
+  return ExtremeOf(TListSamples{list}, list->GetCount(), EffectiveEnd(doc, series),
+                   [](double v, double c) { return v < c; });
 }
 
 double SeriesMax(const TqsJSONobject& doc, std::string_view series) {
-  return SeriesExtreme(doc, series, [](double v, double c) { return v > c; });
+  const TqsJSONlist* list = Series(doc, series);
+  if (!list) return 0.0;
+  return ExtremeOf(TListSamples{list}, list->GetCount(), EffectiveEnd(doc, series),
+                   [](double v, double c) { return v > c; });
 }
 
 int SeriesArgMax(const TqsJSONobject& doc, std::string_view series) {
   const TqsJSONlist* list = Series(doc, series);
-  if (!list || list->GetCount() == 0) return 0;
-  double current = 0.0;
-  int at = 0;
-  const int end = EffectiveEnd(doc, series);
-  for (int i = 1; i < end; ++i) {
-    const double v = Sample(*list, i);
-    if (v > current) {
-      current = v;
-      at = i;
-    }
-  }
-  return at;
+  if (!list) return 0;
+  return ArgMaxOf(TListSamples{list}, list->GetCount(), EffectiveEnd(doc, series));
 }
 
 double SeriesMean(const TqsJSONobject& doc, std::string_view series, int from, int to) {
   const TqsJSONlist* list = Series(doc, series);
   if (!list) return 0.0;
-  const int end = EffectiveEnd(doc, series);
-  if (to == -1 || to > end) to = end;
-  from = std::max(from, 0);
-  if (to <= from) return 0.0;
-  double sum = 0.0;
-  for (int i = from; i < to; ++i) sum += Truncated(Sample(*list, i));
-  return sum / (to - from);
+  return MeanOf(TListSamples{list}, EffectiveEnd(doc, series), from, to);
+}
+
+std::vector<double> SeriesValues(const TqsJSONobject& doc, std::string_view series) {
+  std::vector<double> values;
+  const TqsJSONlist* list = Series(doc, series);
+  if (!list) return values;
+  values.resize(static_cast<std::size_t>(list->GetCount()));
+  for (int i = 0; i < list->GetCount(); ++i) values[static_cast<std::size_t>(i)] = Sample(*list, i);
+  return values;
+}
+
+double SeriesMax(std::span<const double> values, int roastEndIndex) {
+  return ExtremeOf(TSpanSamples{values}, static_cast<int>(values.size()), SpanEnd(values, roastEndIndex),
+                   [](double v, double c) { return v > c; });
+}
+
+int SeriesArgMax(std::span<const double> values, int roastEndIndex) {
+  return ArgMaxOf(TSpanSamples{values}, static_cast<int>(values.size()), SpanEnd(values, roastEndIndex));
+}
+
+double SeriesMean(std::span<const double> values, int roastEndIndex, int from, int to) {
+  return MeanOf(TSpanSamples{values}, SpanEnd(values, roastEndIndex), from, to);
+}
+
+int TurningPointIndex(std::span<const double> beanDerivative, int roastEndIndex, int sampleRate) {
+  return TurningPointOf(TSpanSamples{beanDerivative}, static_cast<int>(beanDerivative.size()),
+                        SpanEnd(beanDerivative, roastEndIndex), sampleRate);
 }
 
 double SeriesMeanFrom(const TqsJSONobject& doc, std::string_view series, int from) {
@@ -371,13 +445,8 @@ double MinBeanRorAfterThreeMinutes(const TqsJSONobject& doc) {
 int TurningPointIndex(const TqsJSONobject& doc) {
   const TqsJSONlist* list = Series(doc, key::beanDerivative);
   const int length = list ? list->GetCount() : 0;
-  const long long start = 15LL * std::max(ReadInt(doc, key::sampleRate), 0);
-  if (length <= start) return 0;
-  const int end = EffectiveEnd(doc, key::beanDerivative);
-  for (long long i = start; i < end; ++i)
-    if (Sample(*list, static_cast<int>(i)) > 0.0) return static_cast<int>(i);
-  // No rise before the end: the end itself, kept inside the series.
-  return std::min(end, length - 1);
+  return TurningPointOf(TListSamples{list}, length, EffectiveEnd(doc, key::beanDerivative),
+                        ReadInt(doc, key::sampleRate));
 }
 
 }  // namespace kavrilo::profile

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <span>
+#include <vector>
 
 #include "profile/profile.h"
 
@@ -93,5 +95,13 @@ double SettingAverage(const TqsJSONobject& doc, int ctrlType);
 double MaxBeanRor(const TqsJSONobject& doc);
 double MinBeanRorAfterThreeMinutes(const TqsJSONobject& doc);
 int TurningPointIndex(const TqsJSONobject& doc);
+
+// The same statistics over samples decoded once (SeriesValues), for callers that scan a
+// series several times; roastEndIndex gives the effective end as above.
+std::vector<double> SeriesValues(const TqsJSONobject& doc, std::string_view series);
+double SeriesMax(std::span<const double> values, int roastEndIndex);
+int SeriesArgMax(std::span<const double> values, int roastEndIndex);
+double SeriesMean(std::span<const double> values, int roastEndIndex, int from, int to);
+int TurningPointIndex(std::span<const double> beanDerivative, int roastEndIndex, int sampleRate);
 
 }  // namespace kavrilo::profile

@@ -107,7 +107,7 @@ void TfrmKavrilo::BuildLayout() {
   txbRating = new TCaptionBar(QStringLiteral("Rating"), QColor(231, 64, 0));
   lblRating = ColouredLabel(QStringLiteral("0"), QColor(177, 115, 20), kCream, true);
   lblRating->setAlignment(Qt::AlignCenter);
-  lblRating->setMinimumWidth(txbRating->sizeHint().width());
+  lblRating->setMinimumWidth(std::max(70, txbRating->sizeHint().width()));
   txbComment = ColouredLabel(QString(), Qt::white, Qt::black, false);
   txbComment->setWordWrap(true);
   txbComment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -184,6 +184,7 @@ void TfrmKavrilo::BuildLayout() {
   auto* chartRow = new QHBoxLayout;
   NC = new ChartWidget;
   NC->setMouseTracking(true);
+  NC->installEventFilter(this);  // the readout follows the chart's own size
   NC->setContextMenuPolicy(Qt::CustomContextMenu);
   chartRow->addWidget(NC, 1);
   auto* chartButtons = new QVBoxLayout;
@@ -513,7 +514,6 @@ void TfrmKavrilo::btnSettingsClick() {
 }
 
 void TfrmKavrilo::ApplySettings(const browser::TSettingsApply& apply, const settings::TUserSettings& edited) {
-  const settings::TUserSettings old = m_composer->Settings();
   m_composer->SetSettings(edited);
   if (apply.rorCaption) btnAvROR->setText(m_composer->RorButtonCaption());
   if (apply.weightUnit) m_model->SwapWeightUnitInList(edited.WeightUnitText());
@@ -521,7 +521,6 @@ void TfrmKavrilo::ApplySettings(const browser::TSettingsApply& apply, const sett
     NC->Chart().SetFixedYAxis(edited.tempUnit == profile::TTemperatureUnit::Fahrenheit ? 480 : 250);
     NC->Chart().SetAxisYTitle(QStringLiteral("Temperature ") + edited.TemperatureUnitText());
   }
-  (void)old;
   if (apply.redraw) RedrawCurrentProfile();
 }
 
@@ -535,6 +534,7 @@ void TfrmKavrilo::RedrawCurrentProfile() {
 }
 
 void TfrmKavrilo::PlaceLine() {
+  if (!shpLine || !lblMusPos) return;  // a resize while the window is still being built
   const browser::TReadoutLine line = browser::PlaceLine(0, NC->height(), NC->Chart());
   shpLine->setGeometry(shpLine->x(), line.top, 1, line.height);
   lblRT->move(lblRT->x(), line.timeLabelTop);
@@ -568,6 +568,7 @@ void TfrmKavrilo::ChartMouseMove(QPoint pos) {
 }
 
 bool TfrmKavrilo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == NC && event->type() == QEvent::Resize) PlaceLine();
   if (watched == lblDatafejl) {
     if (event->type() == QEvent::Enter) {
       m_blink.Enter();
