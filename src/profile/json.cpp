@@ -377,16 +377,29 @@ void TqsJSONobject::InsertItem(int index, TqsJSONbase* value) {
   TqsJSONcustomlist::InsertItem(index, AsPair(value));
 }
 
+bool TqsJSONobject::UsesTree() const { return m_indexed && GetCount() > kLinearLookUp; }
+
 void TqsJSONobject::IndexPair(int position) {
-  if (m_indexed) m_index.Insert(m_items, position);
+  if (!UsesTree()) return;
+  if (position == kLinearLookUp) {
+    // The object just outgrew the linear look-up: index every pair so far.
+    BuildIndex();
+    return;
+  }
+  m_index.Insert(m_items, position);
+}
+
+void TqsJSONobject::BuildIndex() {
+  m_index.Clear();
+  if (!UsesTree()) return;
+  m_index.Reserve(m_items.size());
+  for (int i = 0; i < GetCount(); ++i) m_index.Insert(m_items, i);
 }
 
 void TqsJSONobject::ItemsChanged() {
   // Keeps the look-up sound after a pair was moved, removed or replaced by something else.
   for (TqsJSONbase*& item : m_items) item = AsPair(item);
-  if (!m_indexed) return;
-  m_index.Clear();
-  for (int i = 0; i < GetCount(); ++i) m_index.Insert(m_items, i);
+  BuildIndex();
 }
 
 int TqsJSONobject::AddField(std::u16string_view name, TqsJSONbase* value) {
@@ -410,7 +423,7 @@ int TqsJSONobject::AddField(std::string_view name, int value) {
 }
 
 int TqsJSONobject::IndexOfName(std::u16string_view name) const {
-  if (m_indexed) return m_index.Find(m_items, name);
+  if (UsesTree()) return m_index.Find(m_items, name);
   for (int i = 0; i < GetCount(); ++i)
     if (PairName(m_items, i) == name) return i;
   return -1;

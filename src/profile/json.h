@@ -325,6 +325,7 @@ class TqsBalTree {
   void Insert(const std::vector<TqsJSONbase*>& pairs, int position);
   int Find(const std::vector<TqsJSONbase*>& pairs, std::u16string_view name) const;
   void Clear();
+  void Reserve(std::size_t count) { m_nodes.reserve(count); }
   int Height() const;
 
  private:
@@ -389,6 +390,11 @@ class TqsJSONobject final : public TqsJSONcustomlist {
  private:
   friend class JsonParser;
   void IndexPair(int position);
+  void BuildIndex();
+  // Objects of a few pairs find a name faster by looking at each pair than through a tree;
+  // the tree is built once an object has more pairs than this.
+  static constexpr int kLinearLookUp = 8;
+  bool UsesTree() const;
 
   bool m_indexed;
   TqsBalTree m_index;

@@ -351,7 +351,7 @@ class JsonParser {
     TqsJSONobject* object = depth == 1 ? MakeTop<TqsJSONobject>(true) : Make<TqsJSONobject>(true);
     object->m_items.assign(m_stack.begin() + static_cast<std::ptrdiff_t>(base), m_stack.end());
     m_stack.resize(base);
-    for (int i = 0; i < object->GetCount(); ++i) object->IndexPair(i);
+    object->BuildIndex();
     return object;
   }
 

@@ -152,6 +152,30 @@ TEST(JsonObject, LookUpFindsTheFirstOfDuplicates) {
   EXPECT_EQ(object->GetStringByName("b"), "x");  // a second "b" stays invisible
 }
 
+TEST(JsonObject, FirstOfDuplicatesWhetherSmallOrLarge) {
+  // Small objects look names up pair by pair, larger ones through the tree: both find the
+  // first pair, also across the size where one gives way to the other.
+  for (int size : {2, 8, 9, 10, 40}) {
+    SCOPED_TRACE(size);
+    std::string text = "{";
+    for (int i = 0; i < size; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k0\":-1,\"k1\":-2}";
+    JsonPtr value = ParseJsonText(text);
+    auto* object = static_cast<TqsJSONobject*>(value.get());
+    for (int i = 0; i < size; ++i) EXPECT_EQ(object->GetIntByName("k" + std::to_string(i)), i);
+    EXPECT_EQ(object->IndexOfName("missing"), -1);
+    object->AddField("k0", 99);
+    object->AddField("late", 7);
+    EXPECT_EQ(object->GetIntByName("k0"), 0);
+    EXPECT_EQ(object->GetIntByName("late"), 7);
+  }
+  TqsJSONobject grown(true);
+  for (int i = 0; i < 12; ++i) {
+    grown.AddField("n" + std::to_string(i % 10), i);
+    for (int k = 0; k <= std::min(i, 9); ++k) EXPECT_EQ(grown.GetIntByName("n" + std::to_string(k)), k);
+  }
+}
+
 TEST(JsonObject, TypedReads) {
   JsonPtr value = ParseJsonText(
       "{\"n\":-7.9,\"s\":\"t\\u00e9xt\",\"b\":true,\"z\":null,\"big\":1e20,\"l\":[1]}");
