@@ -4,16 +4,16 @@
 // speed, lower for memory).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <simdjson.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-#include <simdjson.h>
 #include <string>
 #include <vector>
 
@@ -184,7 +184,9 @@ class TCapture : public benchmark::ConsoleReporter {
 };
 
 // Heap bytes in use, as the C library counts them.
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
 
 double MemoryRatio(const TCorpus& corpus) {
   std::size_t ours = 0, theirs = 0;

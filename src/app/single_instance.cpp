@@ -1,11 +1,13 @@
 #include "app/single_instance.h"
 
-#include <QLocalSocket>
 #include <unistd.h>
+
+#include <QLocalSocket>
 
 namespace kavrilo::app {
 
-TSingleInstance::TSingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
+TSingleInstance::TSingleInstance(const QString& name, QObject* parent)
+    : QObject(parent), m_name(name) {}
 
 QString TSingleInstance::DefaultName() {
   return QStringLiteral("Kavrilo-TfrmKavrilo-%1").arg(::getuid());

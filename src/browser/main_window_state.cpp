@@ -29,8 +29,8 @@ QString ProgramDataFolder() {
 }
 
 QString BundledSamplesFolder() {
-  const QString installed =
-      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/kavrilo/samples"));
+  const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("../share/kavrilo/samples"));
   if (QFileInfo(installed).isDir()) return QDir::cleanPath(installed);
   const QString source = QStringLiteral(KAVRILO_SOURCE_SAMPLES);
   if (!source.isEmpty() && QFileInfo(source).isDir()) return source;
@@ -44,11 +44,12 @@ TMainWindowSettings ReadMainWindowSettings(const settings::TSettingsStore& store
   s.left = store.ReadInteger(kStart, QStringLiteral("Left"), 10);
   s.width = store.ReadInteger(kStart, QStringLiteral("Width"), 1050);
   s.height = store.ReadInteger(kStart, QStringLiteral("Height"), 750);
-  s.profilWidth = std::max(kMinPanelWidth, store.ReadInteger(kStart, QStringLiteral("ProfilWidth"), kMinPanelWidth));
+  s.profilWidth = std::max(
+      kMinPanelWidth, store.ReadInteger(kStart, QStringLiteral("ProfilWidth"), kMinPanelWidth));
   s.profilHeight = store.ReadInteger(kStart, QStringLiteral("ProfilHeight"), 225);
   for (int c = 0; c < kListColumns; ++c)
-    s.columnWidths[static_cast<std::size_t>(c)] =
-        store.ReadInteger(kStart, QStringLiteral("PKol%1").arg(c), designWidths[static_cast<std::size_t>(c)]);
+    s.columnWidths[static_cast<std::size_t>(c)] = store.ReadInteger(
+        kStart, QStringLiteral("PKol%1").arg(c), designWidths[static_cast<std::size_t>(c)]);
   for (int c : kHiddenColumns) s.columnWidths[static_cast<std::size_t>(c)] = 0;
   s.startFolder = store.ReadString(kStart, QStringLiteral("StartFolder"), DefaultStartFolder());
   s.lastFile = store.ReadString(kStart, QStringLiteral("LastFile"), QString());
@@ -56,7 +57,8 @@ TMainWindowSettings ReadMainWindowSettings(const settings::TSettingsStore& store
   s.colorGradeRating = store.ReadBool(kStart, QStringLiteral("ColorGradeRating"), false);
   s.harTjekketSA1Ext = store.ReadBool(kStart, QStringLiteral("HarTjekketSA1Ext"), false);
   const int state = store.ReadInteger(kStart, QStringLiteral("WindowState"), 0);
-  s.windowState = state == 1 ? TWindowState::Minimised : (state == 2 ? TWindowState::Maximised : TWindowState::Normal);
+  s.windowState = state == 1 ? TWindowState::Minimised
+                             : (state == 2 ? TWindowState::Maximised : TWindowState::Normal);
   s.sidsteUpdateVer = store.ReadString(kStart, QStringLiteral("SidsteUpdateVer"), QString());
   s.reduceFolder = store.ReadString(kStart, QStringLiteral("ReduceFolder"), QString());
   s.playbackFolder = store.ReadString(kStart, QStringLiteral("PlaybackFolder"), QString());
@@ -76,7 +78,8 @@ void WriteMainWindowSettings(settings::TSettingsStore& store, const TMainWindowS
   store.WriteInteger(kStart, QStringLiteral("ProfilHeight"), s.profilHeight);
   for (int c = 0; c < kListColumns; ++c)
     if (s.columnWidths[static_cast<std::size_t>(c)] > 0)
-      store.WriteInteger(kStart, QStringLiteral("PKol%1").arg(c), s.columnWidths[static_cast<std::size_t>(c)]);
+      store.WriteInteger(kStart, QStringLiteral("PKol%1").arg(c),
+                         s.columnWidths[static_cast<std::size_t>(c)]);
   store.WriteInteger(kStart, QStringLiteral("Top"), s.top);
   store.WriteString(kStart, QStringLiteral("StartFolder"), s.startFolder);
   store.WriteString(kStart, QStringLiteral("LastFile"), s.lastFile);
@@ -110,7 +113,8 @@ QStringList RunOneTimeRate1Check(settings::TSettingsStore& store, const QString&
 TSelectionDraw RowsToDraw(const std::vector<int>& selectedRowsInListOrder) {
   TSelectionDraw draw;
   const std::size_t n = std::min<std::size_t>(selectedRowsInListOrder.size(), kMaxDrawnRows);
-  draw.rows.assign(selectedRowsInListOrder.begin(), selectedRowsInListOrder.begin() + static_cast<std::ptrdiff_t>(n));
+  draw.rows.assign(selectedRowsInListOrder.begin(),
+                   selectedRowsInListOrder.begin() + static_cast<std::ptrdiff_t>(n));
   draw.showMaximumNotice = selectedRowsInListOrder.size() > kMaxDrawnRows;
   return draw;
 }

@@ -15,7 +15,9 @@ namespace kavrilo::browser {
 
 namespace {
 
-QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+QString FileName(const QString& path) {
+  return QFileInfo(path).fileName();
+}
 
 QString TargetIn(const QString& folder, const QString& source) {
   return QDir(folder).filePath(FileName(source));
@@ -26,7 +28,9 @@ bool SameFile(const QString& a, const QString& b) {
   return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+std::filesystem::path FsPath(const QString& path) {
+  return std::filesystem::path(path.toStdString());
+}
 
 const QString kMissing = QStringLiteral("The file does not exist.");
 
@@ -34,10 +38,12 @@ const QString kMissing = QStringLiteral("The file does not exist.");
 // replaced only by a complete copy. Returns the reason of a failure, empty on success.
 QString CopyOne(const QString& source, const QString& target) {
   QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("It could not be read: %1").arg(in.errorString());
+  if (!in.open(QIODevice::ReadOnly))
+    return QStringLiteral("It could not be read: %1").arg(in.errorString());
   QSaveFile out(target);
   if (!out.open(QIODevice::WriteOnly))
-    return QStringLiteral("It could not be written to %1: %2").arg(QFileInfo(target).path(), out.errorString());
+    return QStringLiteral("It could not be written to %1: %2")
+        .arg(QFileInfo(target).path(), out.errorString());
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(1 << 16);
     if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
@@ -46,11 +52,13 @@ QString CopyOne(const QString& source, const QString& target) {
     }
     if (out.write(chunk) != chunk.size()) {
       out.cancelWriting();
-      return QStringLiteral("It could not be written to %1: %2").arg(QFileInfo(target).path(), out.errorString());
+      return QStringLiteral("It could not be written to %1: %2")
+          .arg(QFileInfo(target).path(), out.errorString());
     }
   }
   if (!out.commit())
-    return QStringLiteral("It could not be written to %1: %2").arg(QFileInfo(target).path(), out.errorString());
+    return QStringLiteral("It could not be written to %1: %2")
+        .arg(QFileInfo(target).path(), out.errorString());
   // The copy is the same profile: keep who may read it.
   QFile::setPermissions(target, QFile::permissions(source));
   return {};
@@ -77,8 +85,9 @@ using TOneFile = std::function<QString(const QString& source, const QString& tar
 
 // The loop that copy and move share: progress, same-file and replace decisions, one result
 // per file.
-TFileOperationReport CopyOrMove(TFileCommand command, const QStringList& sources, const QString& folder,
-                                const TFileOperationHooks& hooks, const TOneFile& one) {
+TFileOperationReport CopyOrMove(TFileCommand command, const QStringList& sources,
+                                const QString& folder, const TFileOperationHooks& hooks,
+                                const TOneFile& one) {
   TFileOperationReport report;
   report.command = command;
   TReplacePolicy replace = hooks.replace;
@@ -101,8 +110,10 @@ TFileOperationReport CopyOrMove(TFileCommand command, const QStringList& sources
       bool go = true;
       if (QFileInfo::exists(result.target)) {
         TReplaceAnswer answer = TReplaceAnswer::No;
-        if (replace == TReplacePolicy::Always) answer = TReplaceAnswer::Yes;
-        else if (replace == TReplacePolicy::Ask && hooks.askReplace) answer = hooks.askReplace(result.target);
+        if (replace == TReplacePolicy::Always)
+          answer = TReplaceAnswer::Yes;
+        else if (replace == TReplacePolicy::Ask && hooks.askReplace)
+          answer = hooks.askReplace(result.target);
         if (answer == TReplaceAnswer::YesToAll) replace = TReplacePolicy::Always;
         if (answer == TReplaceAnswer::Cancel) {
           report.cancelled = true;
@@ -113,7 +124,8 @@ TFileOperationReport CopyOrMove(TFileCommand command, const QStringList& sources
         if (!go) {
           if (replace == TReplacePolicy::Never) {
             result.outcome = TFileOutcome::Failed;
-            result.reason = QStringLiteral("A file of that name is in %1 already.").arg(QFileInfo(result.target).path());
+            result.reason = QStringLiteral("A file of that name is in %1 already.")
+                                .arg(QFileInfo(result.target).path());
           } else {
             result.outcome = TFileOutcome::Kept;
           }
@@ -132,17 +144,23 @@ TFileOperationReport CopyOrMove(TFileCommand command, const QStringList& sources
 
 QString Verb(TFileCommand command) {
   switch (command) {
-    case TFileCommand::Copy: return QStringLiteral("copied");
-    case TFileCommand::Move: return QStringLiteral("moved");
-    default: return QStringLiteral("deleted");
+    case TFileCommand::Copy:
+      return QStringLiteral("copied");
+    case TFileCommand::Move:
+      return QStringLiteral("moved");
+    default:
+      return QStringLiteral("deleted");
   }
 }
 
 QString Title(TFileCommand command) {
   switch (command) {
-    case TFileCommand::Copy: return QStringLiteral("Copy profiles");
-    case TFileCommand::Move: return QStringLiteral("Move profiles");
-    default: return QStringLiteral("Delete profiles");
+    case TFileCommand::Copy:
+      return QStringLiteral("Copy profiles");
+    case TFileCommand::Move:
+      return QStringLiteral("Move profiles");
+    default:
+      return QStringLiteral("Delete profiles");
   }
 }
 
@@ -163,17 +181,20 @@ TFileCommandTargets FileCommandTargets(const TProfileList& list, const QString& 
     targets.paths.append(currentFile);
     int row = -1;
     const QFileInfo current(currentFile);
-    if (QFileInfo(current.path()) == QFileInfo(folder)) row = list.FindRow(current.fileName(), false);
+    if (QFileInfo(current.path()) == QFileInfo(folder))
+      row = list.FindRow(current.fileName(), false);
     targets.rows.push_back(row);
   }
   return targets;
 }
 
-TFileOperationReport CopyFiles(const QStringList& sources, const QString& folder, const TFileOperationHooks& hooks) {
+TFileOperationReport CopyFiles(const QStringList& sources, const QString& folder,
+                               const TFileOperationHooks& hooks) {
   return CopyOrMove(TFileCommand::Copy, sources, folder, hooks, CopyOne);
 }
 
-TFileOperationReport MoveFiles(const QStringList& sources, const QString& folder, const TFileOperationHooks& hooks) {
+TFileOperationReport MoveFiles(const QStringList& sources, const QString& folder,
+                               const TFileOperationHooks& hooks) {
   return CopyOrMove(TFileCommand::Move, sources, folder, hooks, MoveOne);
 }
 
@@ -201,7 +222,8 @@ TFileOperationReport TrashFiles(const QStringList& paths, const TFileOperationHo
       result.target = file.fileName();
     } else {
       result.outcome = TFileOutcome::Failed;
-      result.reason = QStringLiteral("It could not be moved to the trash: %1").arg(file.errorString());
+      result.reason =
+          QStringLiteral("It could not be moved to the trash: %1").arg(file.errorString());
     }
     report.results.push_back(result);
   }
@@ -210,14 +232,16 @@ TFileOperationReport TrashFiles(const QStringList& paths, const TFileOperationHo
 }
 
 bool TFileOperationReport::AnyDone() const {
-  return std::any_of(results.begin(), results.end(), [](const TFileResult& r) { return r.outcome == TFileOutcome::Done; });
+  return std::any_of(results.begin(), results.end(),
+                     [](const TFileResult& r) { return r.outcome == TFileOutcome::Done; });
 }
 
 std::optional<TChartMessage> TFileOperationReport::Problems() const {
   QStringList lines;
   int notStarted = 0;
   for (const TFileResult& r : results) {
-    if (r.outcome == TFileOutcome::Failed) lines.append(FileName(r.source) + QStringLiteral(": ") + r.reason);
+    if (r.outcome == TFileOutcome::Failed)
+      lines.append(FileName(r.source) + QStringLiteral(": ") + r.reason);
     if (r.outcome == TFileOutcome::NotStarted) ++notStarted;
   }
   if (lines.isEmpty() && notStarted == 0) return std::nullopt;
@@ -230,7 +254,9 @@ std::optional<TChartMessage> TFileOperationReport::Problems() const {
            lines.join(QLatin1Char('\n'));
   if (notStarted > 0) {
     if (!text.isEmpty()) text += QStringLiteral("\n\n");
-    text += QStringLiteral("The operation was cancelled; %1 profile(s) were not %2.").arg(notStarted).arg(Verb(command));
+    text += QStringLiteral("The operation was cancelled; %1 profile(s) were not %2.")
+                .arg(notStarted)
+                .arg(Verb(command));
   }
   return TChartMessage{text, Title(command), TChartMessage::Icon::Warning};
 }
@@ -260,8 +286,8 @@ int RowToSelectAfterDelete(int firstSelectedRow, int rowsLeft) {
 }
 
 TChartMessage NoProfileSelectedMessage() {
-  return {QStringLiteral("Please select a roasting profile first."), QStringLiteral("No roasting profile(s) selected."),
-          TChartMessage::Icon::Warning};
+  return {QStringLiteral("Please select a roasting profile first."),
+          QStringLiteral("No roasting profile(s) selected."), TChartMessage::Icon::Warning};
 }
 
 int DeleteCount(int selectedRows, const QString& currentFile) {

@@ -7,7 +7,8 @@ namespace kavrilo::browser {
 
 void TProfileListEditModel::RemoveProfileRows(std::vector<int> rows) {
   const int count = List().RowCount();
-  rows.erase(std::remove_if(rows.begin(), rows.end(), [count](int row) { return row < 0 || row >= count; }),
+  rows.erase(std::remove_if(rows.begin(), rows.end(),
+                            [count](int row) { return row < 0 || row >= count; }),
              rows.end());
   std::sort(rows.begin(), rows.end(), std::greater<>());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

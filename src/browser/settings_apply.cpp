@@ -5,11 +5,10 @@ namespace kavrilo::browser {
 TSettingsApply CompareSettings(const settings::TUserSettings& stored,
                                const settings::TUserSettings& edited) {
   TSettingsApply apply;
-  const bool any = stored.tempUnit != edited.tempUnit || stored.weightUnit != edited.weightUnit ||
-                   stored.showDrumTemp != edited.showDrumTemp ||
-                   stored.showCrackEnds != edited.showCrackEnds ||
-                   stored.showAvROR != edited.showAvROR ||
-                   stored.ignoreSettingsOf != edited.ignoreSettingsOf;
+  const bool any =
+      stored.tempUnit != edited.tempUnit || stored.weightUnit != edited.weightUnit ||
+      stored.showDrumTemp != edited.showDrumTemp || stored.showCrackEnds != edited.showCrackEnds ||
+      stored.showAvROR != edited.showAvROR || stored.ignoreSettingsOf != edited.ignoreSettingsOf;
   if (!any) return apply;
   apply.rorCaption = stored.showAvROR != edited.showAvROR;
   apply.weightUnit = stored.weightUnit != edited.weightUnit;

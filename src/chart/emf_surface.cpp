@@ -77,7 +77,9 @@ void EmfSurface::U32(std::uint32_t v) {
   m_records.append(bytes, 4);
 }
 
-void EmfSurface::I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+void EmfSurface::I32(std::int32_t v) {
+  U32(static_cast<std::uint32_t>(v));
+}
 
 void EmfSurface::End() {
   while (m_records.size() % 4) m_records.append('\0');
@@ -181,7 +183,9 @@ void EmfSurface::DeleteIfLive(std::uint32_t handle) {
   m_liveHandles &= ~(1u << handle);
 }
 
-void EmfSurface::Created(std::uint32_t handle) { m_liveHandles |= 1u << handle; }
+void EmfSurface::Created(std::uint32_t handle) {
+  m_liveHandles |= 1u << handle;
+}
 
 void EmfSurface::UsePen(const TPen& pen) {
   if (m_selectedPen && *m_selectedPen == pen) return;
@@ -240,7 +244,7 @@ void EmfSurface::UseBrush(const Brush& brush) {
     U32(bitsSize);
     U32(40);  // BITMAPINFOHEADER
     I32(size);
-    I32(size);  // rows from the bottom up
+    I32(size);            // rows from the bottom up
     U32(1 | (1u << 16));  // one plane, one bit per pixel
     U32(0);               // BI_RGB
     U32(bitsSize);
@@ -275,7 +279,7 @@ void EmfSurface::UseFont(const TFont& font) {
   I32(pixel.bold() ? 700 : 400);
   U32((pixel.italic() ? 1u : 0u) | (pixel.underline() ? 1u << 8 : 0u) |
       (pixel.strikeOut() ? 1u << 16 : 0u) | (1u << 24));  // DEFAULT_CHARSET
-  U32(0);  // precisions, quality, pitch and family
+  U32(0);                                                 // precisions, quality, pitch and family
   char16_t face[32] = {};
   const QString family = pixel.family().left(31);
   std::memcpy(face, family.utf16(), static_cast<std::size_t>(family.size()) * 2);
@@ -319,14 +323,18 @@ void EmfSurface::SetPen(QColor color, int width, PenStyle style) {
   m_pen = TPen{color, width, style, false};
 }
 
-void EmfSurface::SetBrush(const Brush& brush) { m_brush = brush; }
+void EmfSurface::SetBrush(const Brush& brush) {
+  m_brush = brush;
+}
 
 void EmfSurface::SetFont(const QFont& font, QColor color) {
   m_font = font;
   m_textColor = color;
 }
 
-void EmfSurface::SetTextBackground(QColor color) { m_textBackground = color; }
+void EmfSurface::SetTextBackground(QColor color) {
+  m_textBackground = color;
+}
 
 // ---- shapes -------------------------------------------------------------------------------
 
@@ -379,8 +387,10 @@ void EmfSurface::Line(QPoint from, QPoint to) {
 
 void EmfSurface::Poly(std::uint32_t type16, std::uint32_t type32, std::span<const QPoint> points) {
   const bool small = std::all_of(points.begin(), points.end(), [](const QPoint& p) {
-    return p.x() >= std::numeric_limits<std::int16_t>::min() && p.x() <= std::numeric_limits<std::int16_t>::max() &&
-           p.y() >= std::numeric_limits<std::int16_t>::min() && p.y() <= std::numeric_limits<std::int16_t>::max();
+    return p.x() >= std::numeric_limits<std::int16_t>::min() &&
+           p.x() <= std::numeric_limits<std::int16_t>::max() &&
+           p.y() >= std::numeric_limits<std::int16_t>::min() &&
+           p.y() <= std::numeric_limits<std::int16_t>::max();
   });
   Begin(small ? type16 : type32);
   Bounds(points);
@@ -421,7 +431,9 @@ void EmfSurface::FocusRect(const QRect& rect) {
 
 // ---- text ---------------------------------------------------------------------------------
 
-QSize EmfSurface::TextExtent(QStringView text) { return m_metrics.Extent(m_font, text); }
+QSize EmfSurface::TextExtent(QStringView text) {
+  return m_metrics.Extent(m_font, text);
+}
 
 int EmfSurface::WrappedTextHeight(QStringView text, int width) {
   return m_metrics.WrappedHeight(m_font, text, width);

@@ -56,7 +56,9 @@ class EmfSurface : public DrawingSurface {
   struct TFont {
     QFont font;
     bool up = false;
-    friend bool operator==(const TFont& a, const TFont& b) { return a.font == b.font && a.up == b.up; }
+    friend bool operator==(const TFont& a, const TFont& b) {
+      return a.font == b.font && a.up == b.up;
+    }
   };
 
   // Record writing.

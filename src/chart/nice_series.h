@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QPoint>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "chart/bspline.h"

@@ -200,10 +200,10 @@ bool QPainterSurface::DirectLine(QPoint from, QPoint to) {
   const int dy = qRound(transform.dy());
 
   // A line covers the pixels from its start point up to its end point, which is left out.
-  // The dotted pen's pattern: one pixel on, two off, counted from the start point. A line drawn backwards covers the pixels from its end point up to but not
-  // including its start point, and its dots are counted from the pixel before the start.
-  // The engine first clips a line to one pixel around the image, so a start further out
-  // counts from there.
+  // The dotted pen's pattern: one pixel on, two off, counted from the start point. A line drawn
+  // backwards covers the pixels from its end point up to but not including its start point, and its
+  // dots are counted from the pixel before the start. The engine first clips a line to one pixel
+  // around the image, so a start further out counts from there.
   const int shift = vertical ? dy : dx;
   const int across = vertical ? from.x() + dx : from.y() + dy;
   const int length = vertical ? m_image->height() : m_image->width();

@@ -90,7 +90,7 @@ class QPainterSurface : public DrawingSurface {
   std::array<std::vector<const PendingColumn*>, 3> m_columnsByPhase;
 
   QBrush m_brush;
-  QFont m_font;  // as given, in points
+  QFont m_font;                  // as given, in points
   bool m_fontDecorated = false;  // underlined, overlined or struck out
   QColor m_textColor = Qt::black;
   QColor m_textBackground;

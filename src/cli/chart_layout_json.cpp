@@ -10,7 +10,9 @@ using json::TqsJSONstring;
 
 namespace {
 
-TqsJSONstring* Text(const QString& text) { return new TqsJSONstring(text.toStdU16String()); }
+TqsJSONstring* Text(const QString& text) {
+  return new TqsJSONstring(text.toStdU16String());
+}
 
 TqsJSONobject* Rect(const chart::PixelRect& r) {
   auto* o = new TqsJSONobject(true);

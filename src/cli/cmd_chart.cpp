@@ -80,7 +80,8 @@ int RunChart(const QStringList& args) {
 
   if (layoutJson) {
     chart.Layout(width, height);
-    QTextStream(stdout) << QString::fromStdString(json::GenerateJsonText(ChartLayoutJson(chart).get()))
+    QTextStream(stdout) << QString::fromStdString(
+                               json::GenerateJsonText(ChartLayoutJson(chart).get()))
                         << "\n";
   }
   if (!out.isEmpty()) {

@@ -16,7 +16,9 @@ void PrintLines(QTextStream& out, const json::TqsJSONobject& object, const QStri
     if (value->KindCode() == json::jsObject) {
       PrintLines(out, *static_cast<const json::TqsJSONobject*>(value), name + u'.');
     } else if (value->KindCode() == json::jsString) {
-      out << name << ": " << QString::fromStdU16String(static_cast<const json::TqsJSONstring*>(value)->Text()) << "\n";
+      out << name << ": "
+          << QString::fromStdU16String(static_cast<const json::TqsJSONstring*>(value)->Text())
+          << "\n";
     } else {
       out << name << ": " << QString::fromStdString(json::GenerateJsonText(value)) << "\n";
     }
@@ -55,7 +57,8 @@ int RunInfo(const QStringList& args) {
   }
   if (!doc || doc->KindCode() != json::jsObject ||
       !profile::IsProfile(*static_cast<json::TqsJSONobject*>(doc.get()))) {
-    PrintError(QStringLiteral("%1: The chosen file doesn't seem to be a valid Bullet profile").arg(file));
+    PrintError(
+        QStringLiteral("%1: The chosen file doesn't seem to be a valid Bullet profile").arg(file));
     return 1;
   }
   const auto info = GatherProfileInfo(*static_cast<json::TqsJSONobject*>(doc.get()));

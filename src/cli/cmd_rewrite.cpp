@@ -19,10 +19,12 @@ int RunRewrite(const QStringList& args) {
     PrintError(QStringLiteral("cannot read %1").arg(args[0]));
     return 1;
   }
-  const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  const std::string text((std::istreambuf_iterator<char>(stream)),
+                         std::istreambuf_iterator<char>());
   const json::JsonParseResult parsed = json::ParseJsonDetailed(text);
   if (!parsed.value) {
-    PrintError(QStringLiteral("%1 is not JSON text (near byte %2)").arg(args[0]).arg(parsed.offset));
+    PrintError(
+        QStringLiteral("%1 is not JSON text (near byte %2)").arg(args[0]).arg(parsed.offset));
     return 1;
   }
   if (args.size() == 2) {

@@ -5,8 +5,8 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <iterator>
+#include <memory>
 
 #include "cli/cli_commands.h"
 

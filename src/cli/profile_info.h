@@ -11,6 +11,6 @@ namespace kavrilo::cli {
 // An object whose keys are the field and routine names, in a fixed order; nested objects
 // group the figures a routine gives per series, event or setting.
 std::unique_ptr<json::TqsJSONobject> GatherProfileInfo(const profile::TqsJSONobject& doc,
-                                                      const QLocale& locale = QLocale());
+                                                       const QLocale& locale = QLocale());
 
 }  // namespace kavrilo::cli

@@ -15,12 +15,15 @@ QStringList MarkRate1Files(const QString& folder) {
   if (!dir.exists()) return renamed;
   const QString marker = profile::MarkerText(profile::mkOneSample);
   QStringList rate1;
-  for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+  for (const QString& name : dir.entryList(
+           {QStringLiteral("*.json")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
     if (name.contains(marker)) continue;
     try {
-      const json::JsonPtr value = json::LoadJsonFile(QFile::encodeName(dir.filePath(name)).toStdString());
+      const json::JsonPtr value =
+          json::LoadJsonFile(QFile::encodeName(dir.filePath(name)).toStdString());
       if (!value || value->KindCode() != json::jsObject) continue;
-      if (profile::ReadInt(*static_cast<const profile::TqsJSONobject*>(value.get()), profile::key::sampleRate) == 1)
+      if (profile::ReadInt(*static_cast<const profile::TqsJSONobject*>(value.get()),
+                           profile::key::sampleRate) == 1)
         rate1 << name;
     } catch (const json::EJsonFileError&) {
       // An unreadable file is not a profile to rename.

@@ -19,7 +19,9 @@ void JsonArena::Grow(std::size_t atLeast) {
   if (m_nextBlock < (1u << 20)) m_nextBlock *= 2;
 }
 
-void JsonArenaDeleter::operator()(JsonArena* arena) const noexcept { delete arena; }
+void JsonArenaDeleter::operator()(JsonArena* arena) const noexcept {
+  delete arena;
+}
 
 // ---- base -------------------------------------------------------------------------------
 
@@ -33,19 +35,19 @@ void TqsJSONbase::operator delete(TqsJSONbase* value, std::destroying_delete_t) 
   if (!inArena) ::operator delete(value);
 }
 
-void TqsJSONbase::SetChild(int, TqsJSONbase* value) { delete value; }
+void TqsJSONbase::SetChild(int, TqsJSONbase* value) {
+  delete value;
+}
 
 // ---- scalars ----------------------------------------------------------------------------
-
-
 
 long double TqsJSONnumber::DecimalValue() const {
   // Both operands are exact (19 digits fit the 64-bit mantissa, and so do the powers of ten
   // up to 10^27), so the one rounding gives the correctly rounded value.
-  static const long double kPow10[] = {
-      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-      1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  static const long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                       1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                       1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                       1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
   const int exponent = DecimalExponent();
   long double value = static_cast<long double>(DecimalDigits());
   if (exponent < 0)
@@ -76,7 +78,9 @@ void TqsJSONnumber::SetValue(const TqsVariant& value) {
 
 TqsJSONstring::TqsJSONstring(std::string_view utf8) : m_text(Utf8ToUtf16(utf8)) {}
 
-std::string TqsJSONstring::Utf8() const { return Utf16ToUtf8(m_text); }
+std::string TqsJSONstring::Utf8() const {
+  return Utf16ToUtf8(m_text);
+}
 
 void TqsJSONstring::SetValue(const TqsVariant& value) {
   if (const auto* s = std::get_if<std::u16string>(&value)) {
@@ -111,7 +115,7 @@ void TqsJSONobjectmethod::SetOwnedValue(TqsJSONbase* value) {
 
 JsonPtr TqsJSONobjectmethod::Clone() const {
   return std::make_unique<TqsJSONobjectmethod>(m_name,
-                                              m_value ? m_value->Clone().release() : nullptr);
+                                               m_value ? m_value->Clone().release() : nullptr);
 }
 
 // ---- containers -------------------------------------------------------------------------
@@ -260,8 +264,7 @@ void TqsJSONlist::InsertItem(int index, int value) {
 
 namespace {
 const std::u16string& PairName(const std::vector<TqsJSONbase*>& pairs, int position) {
-  return static_cast<const TqsJSONobjectmethod*>(pairs[static_cast<std::size_t>(position)])
-      ->Name();
+  return static_cast<const TqsJSONobjectmethod*>(pairs[static_cast<std::size_t>(position)])->Name();
 }
 }  // namespace
 
@@ -331,7 +334,9 @@ int TqsBalTree::HeightOf(std::int32_t t) const {
   return 1 + std::max(HeightOf(m_nodes[t].left), HeightOf(m_nodes[t].right));
 }
 
-int TqsBalTree::Height() const { return HeightOf(m_root); }
+int TqsBalTree::Height() const {
+  return HeightOf(m_root);
+}
 
 // ---- object -----------------------------------------------------------------------------
 
@@ -377,7 +382,9 @@ void TqsJSONobject::InsertItem(int index, TqsJSONbase* value) {
   TqsJSONcustomlist::InsertItem(index, AsPair(value));
 }
 
-bool TqsJSONobject::UsesTree() const { return m_indexed && GetCount() > kLinearLookUp; }
+bool TqsJSONobject::UsesTree() const {
+  return m_indexed && GetCount() > kLinearLookUp;
+}
 
 void TqsJSONobject::IndexPair(int position) {
   if (!UsesTree()) return;
@@ -432,8 +439,9 @@ int TqsJSONobject::IndexOfName(std::u16string_view name) const {
 int TqsJSONobject::IndexOfName(std::string_view name) const {
   // Profile keys are ASCII: widen without a decoder.
   char16_t buffer[64];
-  if (name.size() <= std::size(buffer) &&
-      std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (name.size() <= std::size(buffer) && std::all_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+      })) {
     std::copy(name.begin(), name.end(), buffer);
     return IndexOfName(std::u16string_view(buffer, name.size()));
   }
@@ -496,8 +504,8 @@ std::u16string Utf8ToUtf16(std::string_view in) {
       out.push_back(static_cast<char16_t>(cp));  // encoded surrogates stay code units
       p += 3;
     } else if (c >= 0xF0 && c < 0xF5 && cont(1) && cont(2) && cont(3)) {
-      unsigned cp = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) |
-                    (p[3] & 0x3F);
+      unsigned cp =
+          ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
       if (cp < 0x10000 || cp > 0x10FFFF) {
         out.push_back(u'\uFFFD');
         ++p;

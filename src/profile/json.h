@@ -285,8 +285,9 @@ class TqsJSONcustomlist : public TqsJSONbase {
   void Reserve(std::size_t count) { m_items.reserve(count); }
   // GetChild without the virtual call, for loops over long series.
   TqsJSONbase* ItemAt(int index) const {
-    return static_cast<std::size_t>(index) < m_items.size() ? m_items[static_cast<std::size_t>(index)]
-                                                            : nullptr;
+    return static_cast<std::size_t>(index) < m_items.size()
+               ? m_items[static_cast<std::size_t>(index)]
+               : nullptr;
   }
 
  protected:

@@ -26,7 +26,8 @@ class JsonArena {
   std::size_t Reserved() const { return m_reserved; }
 
  private:
-  static constexpr std::size_t kAlign = alignof(std::max_align_t) > 8 ? 8 : alignof(std::max_align_t);
+  static constexpr std::size_t kAlign = alignof(std::max_align_t) > 8 ? 8
+                                                                      : alignof(std::max_align_t);
   void Grow(std::size_t atLeast);
 
   std::vector<std::unique_ptr<std::byte[]>> m_blocks;

@@ -7,6 +7,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <locale.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -14,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <locale.h>
 #include <sstream>
 
 #include "profile/json.h"
@@ -27,7 +28,9 @@ namespace {
 // Decimal exponents that the exact decimal form of a number covers.
 constexpr int kExactPow10 = 27;
 
-inline bool IsDigit(unsigned char c) { return static_cast<unsigned>(c - '0') < 10u; }
+inline bool IsDigit(unsigned char c) {
+  return static_cast<unsigned>(c - '0') < 10u;
+}
 
 locale_t CLocale() {
   static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -43,7 +46,8 @@ struct ParseFailure {
 
 class JsonParser {
  public:
-  JsonParser(std::string_view text) : m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()) {}
+  JsonParser(std::string_view text)
+      : m_begin(text.data()), m_p(text.data()), m_end(text.data() + text.size()) {}
 
   JsonParseResult Run() {
     JsonParseResult result;
@@ -85,7 +89,8 @@ class JsonParser {
 #if defined(__SSE2__)
     while (m_end - m_p >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p));
-      const __m128i white = _mm_cmpeq_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8(32)), _mm_setzero_si128());
+      const __m128i white =
+          _mm_cmpeq_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8(32)), _mm_setzero_si128());
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(white));
       if (mask != 0xFFFFu) {
         m_p += __builtin_ctz(~mask);
@@ -169,11 +174,14 @@ class JsonParser {
     if (m_end - p > 32) {
       // Far from the end: numbers of profiles are short, so the end check can wait.
       const char* limit = p + 32;
-      while (p < limit && IsDigit(static_cast<unsigned char>(*p))) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+      while (p < limit && IsDigit(static_cast<unsigned char>(*p)))
+        m = m * 10 + static_cast<unsigned>(*p++ - '0');
       if (p == limit)
-        while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+        while (p < m_end && IsDigit(static_cast<unsigned char>(*p)))
+          m = m * 10 + static_cast<unsigned>(*p++ - '0');
     } else {
-      while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+      while (p < m_end && IsDigit(static_cast<unsigned char>(*p)))
+        m = m * 10 + static_cast<unsigned>(*p++ - '0');
     }
     mantissa = m;
     return p;
@@ -207,7 +215,8 @@ class JsonParser {
         negativeExp = *p == '-';
         ++p;
       }
-      if (p >= m_end || !IsDigit(static_cast<unsigned char>(*p))) return Fail(JsonError::BadNumber, start);
+      if (p >= m_end || !IsDigit(static_cast<unsigned char>(*p)))
+        return Fail(JsonError::BadNumber, start);
       int e = 0;
       while (p < m_end && IsDigit(static_cast<unsigned char>(*p))) {
         if (e < 100000) e = e * 10 + (*p - '0');
@@ -266,15 +275,33 @@ class JsonParser {
       char c = q[1];
       q += 2;
       switch (c) {
-        case '"': m_scratch.push_back('"'); break;
-        case '\'': m_scratch.push_back('\''); break;
-        case '/': m_scratch.push_back('/'); break;
-        case '\\': m_scratch.push_back('\\'); break;
-        case 'b': m_scratch.push_back('\b'); break;
-        case 'f': m_scratch.push_back('\f'); break;
-        case 'n': m_scratch.push_back('\n'); break;
-        case 'r': m_scratch.push_back('\r'); break;
-        case 't': m_scratch.push_back('\t'); break;
+        case '"':
+          m_scratch.push_back('"');
+          break;
+        case '\'':
+          m_scratch.push_back('\'');
+          break;
+        case '/':
+          m_scratch.push_back('/');
+          break;
+        case '\\':
+          m_scratch.push_back('\\');
+          break;
+        case 'b':
+          m_scratch.push_back('\b');
+          break;
+        case 'f':
+          m_scratch.push_back('\f');
+          break;
+        case 'n':
+          m_scratch.push_back('\n');
+          break;
+        case 'r':
+          m_scratch.push_back('\r');
+          break;
+        case 't':
+          m_scratch.push_back('\t');
+          break;
         case 'u': {
           unsigned unit = 0;
           for (int k = 0; k < 4; ++k) {
@@ -378,7 +405,9 @@ JsonParseResult ParseJsonDetailed(std::string_view text) {
   return JsonParser(text).Run();
 }
 
-JsonPtr ParseJsonText(std::string_view text) { return ParseJsonDetailed(text).value; }
+JsonPtr ParseJsonText(std::string_view text) {
+  return ParseJsonDetailed(text).value;
+}
 
 JsonPtr LoadJsonStream(std::istream& stream) {
   std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
@@ -389,7 +418,8 @@ JsonPtr LoadJsonFile(const std::string& fileName) {
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return nullptr;
   std::ifstream in(fileName, std::ios::binary);
-  if (!in || std::filesystem::is_directory(fileName, ec)) throw EJsonFileError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  if (!in || std::filesystem::is_directory(fileName, ec))
+    throw EJsonFileError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
   if (size < 0) return LoadJsonStream(in);

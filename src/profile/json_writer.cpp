@@ -1,5 +1,9 @@
 // The generator: compact text whose numbers carry 15 significant digits, written the same way
 // on every machine and in every locale.
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -8,10 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <locale.h>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "profile/json.h"
 
@@ -19,9 +20,8 @@ namespace kavrilo::json {
 
 namespace {
 
-const long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+const long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L, 1e9L,
+                              1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
 constexpr std::uint64_t kTen15 = 1000000000000000ULL;
 
 locale_t CLocale() {
@@ -243,14 +243,30 @@ class JsonWriter {
 
   void WriteByte(unsigned char c) {
     switch (c) {
-      case '"': m_out.append("\\\""); return;
-      case '/': m_out.append("\\/"); return;
-      case '\\': m_out.append("\\\\"); return;
-      case 8: m_out.append("\\b"); return;
-      case 9: m_out.append("\\t"); return;
-      case 10: m_out.append("\\n"); return;
-      case 12: m_out.append("\\f"); return;
-      case 13: m_out.append("\\r"); return;
+      case '"':
+        m_out.append("\\\"");
+        return;
+      case '/':
+        m_out.append("\\/");
+        return;
+      case '\\':
+        m_out.append("\\\\");
+        return;
+      case 8:
+        m_out.append("\\b");
+        return;
+      case 9:
+        m_out.append("\\t");
+        return;
+      case 10:
+        m_out.append("\\n");
+        return;
+      case 12:
+        m_out.append("\\f");
+        return;
+      case 13:
+        m_out.append("\\r");
+        return;
       default:
         if (c < 32) {
           static const char kHex[] = "0123456789ABCDEF";

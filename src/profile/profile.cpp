@@ -1,11 +1,12 @@
 #include "profile/profile.h"
 
+#include <locale.h>
+
 #include <QTimeZone>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 namespace kavrilo::profile {
 
@@ -42,7 +43,8 @@ double LeadingNumber(std::u16string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
   std::string number;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) number.push_back(static_cast<char>(text[i++]));
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+    number.push_back(static_cast<char>(text[i++]));
   std::size_t digits = 0;
   while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && number.size() < 64) {
     number.push_back(static_cast<char>(text[i++]));
@@ -77,8 +79,10 @@ double NumberOf(const TqsJSONbase* value) {
 
 int TruncToInt(double x) {
   if (std::isnan(x)) return 0;
-  if (x >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (x <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (x >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (x <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
   return static_cast<int>(x);
 }
 
@@ -189,7 +193,9 @@ void WriteProfileDateTime(TqsJSONobject& doc, const QDateTime& when) {
   SetTextField(doc, key::dateTime, text);
 }
 
-bool HasActions(const TqsJSONobject& doc) { return HasField(doc, key::actions); }
+bool HasActions(const TqsJSONobject& doc) {
+  return HasField(doc, key::actions);
+}
 
 const TqsJSONlist* ActionTimeList(const TqsJSONobject& doc) {
   const TqsJSONbase* actions = doc.FieldByName(key::actions);
@@ -212,9 +218,9 @@ TAction ActionAt(const TqsJSONlist& list, int index) {
 }
 
 int MissingSamples(const TqsJSONobject& doc) {
-  long long samples = static_cast<long long>(ReadInt(doc, key::totalRoastTime)) *
-                          ReadInt(doc, key::sampleRate) -
-                      ReadInt(doc, key::roastEndIndex);
+  long long samples =
+      static_cast<long long>(ReadInt(doc, key::totalRoastTime)) * ReadInt(doc, key::sampleRate) -
+      ReadInt(doc, key::roastEndIndex);
   samples = std::clamp<long long>(samples, std::numeric_limits<int>::min(),
                                   std::numeric_limits<int>::max());
   return static_cast<int>(samples);
@@ -225,6 +231,8 @@ int MissingSeconds(const TqsJSONobject& doc) {
   return rate > 0 ? MissingSamples(doc) / rate : 0;
 }
 
-bool IsProfile(const TqsJSONobject& doc) { return ReadInt(doc, key::sampleRate) > 0; }
+bool IsProfile(const TqsJSONobject& doc) {
+  return ReadInt(doc, key::sampleRate) > 0;
+}
 
 }  // namespace kavrilo::profile

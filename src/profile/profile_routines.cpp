@@ -2,8 +2,8 @@
 
 #include <QTimeZone>
 #include <algorithm>
-#include <span>
 #include <cmath>
+#include <span>
 
 namespace kavrilo::profile {
 
@@ -17,8 +17,12 @@ QString WeightUnitText(TWeightUnit unit) {
   return unit == TWeightUnit::Ounce ? QStringLiteral("oz") : QStringLiteral("g");
 }
 
-double CelsiusToFahrenheit(double x) { return x * 9.0 / 5.0 + 32.0; }
-double FahrenheitToCelsius(double x) { return (x - 32.0) * 5.0 / 9.0; }
+double CelsiusToFahrenheit(double x) {
+  return x * 9.0 / 5.0 + 32.0;
+}
+double FahrenheitToCelsius(double x) {
+  return (x - 32.0) * 5.0 / 9.0;
+}
 
 double TemperatureToDisplay(double celsius, TTemperatureUnit unit) {
   return unit == TTemperatureUnit::Fahrenheit ? CelsiusToFahrenheit(celsius) : celsius;
@@ -247,10 +251,14 @@ QString ProfileCaption(const TqsJSONobject& doc, const QString& weightUnitText,
 
 namespace {
 
-double Sample(const TqsJSONlist& series, int index) { return NumberOf(series.ItemAt(index)); }
+double Sample(const TqsJSONlist& series, int index) {
+  return NumberOf(series.ItemAt(index));
+}
 
 // The truncation that integer reads of a sample give.
-double Truncated(double x) { return std::trunc(x); }
+double Truncated(double x) {
+  return std::trunc(x);
+}
 
 }  // namespace
 
@@ -372,12 +380,13 @@ std::vector<double> SeriesValues(const TqsJSONobject& doc, std::string_view seri
 }
 
 double SeriesMax(std::span<const double> values, int roastEndIndex) {
-  return ExtremeOf(TSpanSamples{values}, static_cast<int>(values.size()), SpanEnd(values, roastEndIndex),
-                   [](double v, double c) { return v > c; });
+  return ExtremeOf(TSpanSamples{values}, static_cast<int>(values.size()),
+                   SpanEnd(values, roastEndIndex), [](double v, double c) { return v > c; });
 }
 
 int SeriesArgMax(std::span<const double> values, int roastEndIndex) {
-  return ArgMaxOf(TSpanSamples{values}, static_cast<int>(values.size()), SpanEnd(values, roastEndIndex));
+  return ArgMaxOf(TSpanSamples{values}, static_cast<int>(values.size()),
+                  SpanEnd(values, roastEndIndex));
 }
 
 double SeriesMean(std::span<const double> values, int roastEndIndex, int from, int to) {
@@ -425,7 +434,9 @@ double SettingAverage(const TqsJSONobject& doc, int ctrlType) {
                          : SettingMean(doc, kSettingSeries[static_cast<std::size_t>(ctrlType)]);
 }
 
-double MaxBeanRor(const TqsJSONobject& doc) { return SeriesMax(doc, key::beanDerivative); }
+double MaxBeanRor(const TqsJSONobject& doc) {
+  return SeriesMax(doc, key::beanDerivative);
+}
 
 double MinBeanRorAfterThreeMinutes(const TqsJSONobject& doc) {
   const TqsJSONlist* list = Series(doc, key::beanDerivative);

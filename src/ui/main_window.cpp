@@ -54,16 +54,21 @@ void SetBackground(QWidget* widget, QColor color) {
 
 QMessageBox::Icon IconOf(browser::TChartMessage::Icon icon) {
   switch (icon) {
-    case browser::TChartMessage::Icon::Warning: return QMessageBox::Warning;
-    case browser::TChartMessage::Icon::Error: return QMessageBox::Critical;
-    default: return QMessageBox::Information;
+    case browser::TChartMessage::Icon::Warning:
+      return QMessageBox::Warning;
+    case browser::TChartMessage::Icon::Error:
+      return QMessageBox::Critical;
+    default:
+      return QMessageBox::Information;
   }
 }
 
 }  // namespace
 
 TfrmKavrilo::TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent)
-    : QMainWindow(parent), m_store(store), m_model(std::make_unique<browser::TProfileListEditModel>()) {
+    : QMainWindow(parent),
+      m_store(store),
+      m_model(std::make_unique<browser::TProfileListEditModel>()) {
   setObjectName(QStringLiteral("TfrmKavrilo"));
   setWindowTitle(QStringLiteral("Kavrilo"));
   setMinimumSize(browser::kMinWindowWidth, browser::kMinWindowHeight);
@@ -138,7 +143,8 @@ void TfrmKavrilo::BuildLayout() {
   auto* btnAnalyze = AddButton(QStringLiteral("A&nalyze"), false);
   auto* btnExchange = AddButton(QStringLiteral("E&xchange"), false);
   btnTools = AddButton(QStringLiteral("&Tools"), true);
-  const QList<QPushButton*> row = {btnEdit, btnCopy, btnMove, btnDelete, btnAnalyze, btnExchange, btnTools};
+  const QList<QPushButton*> row = {btnEdit,    btnCopy,     btnMove, btnDelete,
+                                   btnAnalyze, btnExchange, btnTools};
   for (int i = 0; i < row.size(); ++i) buttonGrid->addWidget(row[i], i / 4, i % 4);
   profilBox->addWidget(panButtons);
   lblProfilSti = ColouredLabel(QString(), QColor(236, 97, 0), Qt::white, false);
@@ -198,7 +204,8 @@ void TfrmKavrilo::BuildLayout() {
   btnSaveChart = AddButton(QStringLiteral("Sa&ve to file..."), true);
   btnPrint = AddButton(QStringLiteral("&Print..."), true);
   btnSettings = AddButton(QStringLiteral("&Settings..."), true);
-  for (QPushButton* b : {btnPlayback, btnEventList, btnAvROR, btnAddProfile, btnCopyClpb, btnSaveChart, btnPrint, btnSettings})
+  for (QPushButton* b : {btnPlayback, btnEventList, btnAvROR, btnAddProfile, btnCopyClpb,
+                         btnSaveChart, btnPrint, btnSettings})
     chartButtons->addWidget(b);
   chartRow->addLayout(chartButtons);
   grafBox->addLayout(chartRow, 1);
@@ -240,9 +247,12 @@ void TfrmKavrilo::BuildLayout() {
     m_folder = folder;
     FillList();
   });
-  connect(lwProfiler->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { timData.start(); });
-  connect(lwProfiler->header(), &QHeaderView::sectionClicked, this, [this](int column) { m_model->Sort(column); });
-  connect(NC, &ChartWidget::MouseMove, this, [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint pos) { ChartMouseMove(pos); });
+  connect(lwProfiler->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { timData.start(); });
+  connect(lwProfiler->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { m_model->Sort(column); });
+  connect(NC, &ChartWidget::MouseMove, this,
+          [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint pos) { ChartMouseMove(pos); });
 }
 
 void TfrmKavrilo::BuildMenus() {
@@ -269,17 +279,23 @@ void TfrmKavrilo::BuildMenus() {
   item(QStringLiteral("Exchange roasts..."), {}, false);
   popProfiler->addSeparator();
   item(QStringLiteral("Optimize profiles..."), {}, false);
-  QAction* mnuUpdate = item(QStringLiteral("Update list of profiles"), QKeySequence(Qt::Key_F5), true);
-  QAction* mnuListofevents = item(QStringLiteral("List of events"), QKeySequence(Qt::CTRL | Qt::Key_L), false);
+  QAction* mnuUpdate =
+      item(QStringLiteral("Update list of profiles"), QKeySequence(Qt::Key_F5), true);
+  QAction* mnuListofevents =
+      item(QStringLiteral("List of events"), QKeySequence(Qt::CTRL | Qt::Key_L), false);
   popProfiler->addSeparator();
-  QAction* mnuAvROR = item(QStringLiteral("Averaged ROR"), QKeySequence(Qt::CTRL | Qt::Key_R), true);
-  QAction* mnuAddProfile = item(QStringLiteral("Add profile..."), QKeySequence(Qt::CTRL | Qt::Key_D), true);
+  QAction* mnuAvROR =
+      item(QStringLiteral("Averaged ROR"), QKeySequence(Qt::CTRL | Qt::Key_R), true);
+  QAction* mnuAddProfile =
+      item(QStringLiteral("Add profile..."), QKeySequence(Qt::CTRL | Qt::Key_D), true);
   popProfiler->addSeparator();
-  mnuCopyToClpbrd = item(QStringLiteral("Copy to Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C), true);
+  mnuCopyToClpbrd =
+      item(QStringLiteral("Copy to Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C), true);
   mnuSaveToFile = item(QStringLiteral("Save to file..."), QKeySequence(Qt::CTRL | Qt::Key_S), true);
   mnuPrint = item(QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), true);
   m_listItems = {mnuEdit, mnuCopyFile, mnuMove, mnuDelete, mnuAnalyze, mnuUpdate};
-  m_chartItems = {mnuListofevents, mnuAvROR, mnuAddProfile, mnuCopyToClpbrd, mnuSaveToFile, mnuPrint};
+  m_chartItems = {mnuListofevents, mnuAvROR,      mnuAddProfile,
+                  mnuCopyToClpbrd, mnuSaveToFile, mnuPrint};
   connect(mnuUpdate, &QAction::triggered, this, &TfrmKavrilo::mnuUpdateClick);
   connect(mnuCopyFile, &QAction::triggered, this, &TfrmKavrilo::btnCopyClick);
   connect(mnuMove, &QAction::triggered, this, &TfrmKavrilo::btnMoveClick);
@@ -309,8 +325,9 @@ void TfrmKavrilo::BuildMenus() {
   popTools->addAction(QStringLiteral("Optimize..."))->setEnabled(false);
   popTools->addSeparator();
   QMenu* help = popTools->addMenu(QStringLiteral("Help && Info"));
-  for (const char* page : {"Icon description", "File name extensions", "-", "Use exchanged profiles for playback", "-",
-                           "Windows Firewall Security Alert", "Change settings of Windows Firewall"}) {
+  for (const char* page :
+       {"Icon description", "File name extensions", "-", "Use exchanged profiles for playback", "-",
+        "Windows Firewall Security Alert", "Change settings of Windows Firewall"}) {
     if (QString::fromLatin1(page) == QLatin1String("-"))
       help->addSeparator();
     else
@@ -328,9 +345,10 @@ void TfrmKavrilo::ShowListItems(bool list) {
 
 void TfrmKavrilo::SetSettingsDialog(TfrmIndstil* dialog) {
   m_indstil = dialog;
-  m_indstil->SetApplyHandler([this](const browser::TSettingsApply& apply, const settings::TUserSettings& edited) {
-    ApplySettings(apply, edited);
-  });
+  m_indstil->SetApplyHandler(
+      [this](const browser::TSettingsApply& apply, const settings::TUserSettings& edited) {
+        ApplySettings(apply, edited);
+      });
   m_composer->SetSettings(UserSettings());
 }
 
@@ -374,8 +392,10 @@ void TfrmKavrilo::FirstShow() {
   // 10. The last profile, or the empty chart.
   SelectLastFile();
   // 11. Colours are set with the controls. 12. The window state.
-  if (m_saved.windowState == browser::TWindowState::Maximised) setWindowState(Qt::WindowMaximized);
-  else if (m_saved.windowState == browser::TWindowState::Minimised) setWindowState(Qt::WindowMinimized);
+  if (m_saved.windowState == browser::TWindowState::Maximised)
+    setWindowState(Qt::WindowMaximized);
+  else if (m_saved.windowState == browser::TWindowState::Minimised)
+    setWindowState(Qt::WindowMinimized);
 }
 
 void TfrmKavrilo::SetFolder(const QString& folder) {
@@ -417,18 +437,22 @@ void TfrmKavrilo::SelectLastFile() {
     return;
   }
   const QModelIndex index = m_model->index(row, 0);
-  lwProfiler->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  lwProfiler->selectionModel()->select(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   lwProfiler->setCurrentIndex(index);
   lwProfiler->scrollTo(index);
   lwProfiler->setFocus();
 }
 
-void TfrmKavrilo::mnuUpdateClick() { FillList(); }
+void TfrmKavrilo::mnuUpdateClick() {
+  FillList();
+}
 
 void TfrmKavrilo::timDataTimer() {
   timData.stop();
   std::vector<int> rows;
-  for (const QModelIndex& index : lwProfiler->selectionModel()->selectedRows()) rows.push_back(index.row());
+  for (const QModelIndex& index : lwProfiler->selectionModel()->selectedRows())
+    rows.push_back(index.row());
   if (rows.empty()) return;
   std::sort(rows.begin(), rows.end());
   const browser::TSelectionDraw draw = browser::RowsToDraw(rows);
@@ -437,7 +461,8 @@ void TfrmKavrilo::timDataTimer() {
   chart.Clear();
   int drawn = 0;
   for (std::size_t i = 0; i < draw.rows.size(); ++i) {
-    const QString path = QDir(m_folder).filePath(m_model->List().Row(draw.rows[i]).Text(browser::colFileName));
+    const QString path =
+        QDir(m_folder).filePath(m_model->List().Row(draw.rows[i]).Text(browser::colFileName));
     if (const auto message = m_composer->Load(path, i > 0, true)) {
       chart.EndUpdate();
       ShowMessage(*message);
@@ -483,7 +508,9 @@ void TfrmKavrilo::UpdateNotice() {
   }
 }
 
-void TfrmKavrilo::ShowMessage(const browser::TChartMessage& message) { Message(message); }
+void TfrmKavrilo::ShowMessage(const browser::TChartMessage& message) {
+  Message(message);
+}
 
 void TfrmKavrilo::Message(const browser::TChartMessage& message) {
   if (m_dialogs.message) {
@@ -513,7 +540,8 @@ void TfrmKavrilo::btnSettingsClick() {
   UpdateNotice();
 }
 
-void TfrmKavrilo::ApplySettings(const browser::TSettingsApply& apply, const settings::TUserSettings& edited) {
+void TfrmKavrilo::ApplySettings(const browser::TSettingsApply& apply,
+                                const settings::TUserSettings& edited) {
   m_composer->SetSettings(edited);
   if (apply.rorCaption) btnAvROR->setText(m_composer->RorButtonCaption());
   if (apply.weightUnit) m_model->SwapWeightUnitInList(edited.WeightUnitText());
@@ -543,8 +571,8 @@ void TfrmKavrilo::PlaceLine() {
 
 void TfrmKavrilo::ChartMouseMove(QPoint pos) {
   ShowListItems(false);
-  const browser::TReadout r =
-      browser::ReadoutAt(NC->Chart(), m_composer->State(), m_composer->Settings(), pos.x(), pos.y());
+  const browser::TReadout r = browser::ReadoutAt(NC->Chart(), m_composer->State(),
+                                                 m_composer->Settings(), pos.x(), pos.y());
   if (!r.changed) return;
   lblMusPos->setVisible(r.hintVisible);
   shpLine->setVisible(r.lineVisible);
@@ -590,8 +618,10 @@ void TfrmKavrilo::resizeEvent(QResizeEvent* event) {
 void TfrmKavrilo::closeEvent(QCloseEvent* event) {
   browser::TMainWindowSettings s = m_saved;
   s.windowState = isMaximized() ? browser::TWindowState::Maximised
-                                : (isMinimized() ? browser::TWindowState::Minimised : browser::TWindowState::Normal);
-  const QRect normal = s.windowState == browser::TWindowState::Normal ? geometry() : normalGeometry();
+                                : (isMinimized() ? browser::TWindowState::Minimised
+                                                 : browser::TWindowState::Normal);
+  const QRect normal =
+      s.windowState == browser::TWindowState::Normal ? geometry() : normalGeometry();
   s.left = normal.left();
   s.width = normal.width();
   s.height = normal.height();
@@ -601,7 +631,8 @@ void TfrmKavrilo::closeEvent(QCloseEvent* event) {
   const QList<int> heights = splHorz->sizes();
   if (!heights.isEmpty()) s.profilHeight = heights[0];
   for (int c = 0; c < browser::kListColumns; ++c)
-    s.columnWidths[static_cast<std::size_t>(c)] = lwProfiler->isColumnHidden(c) ? 0 : lwProfiler->columnWidth(c);
+    s.columnWidths[static_cast<std::size_t>(c)] =
+        lwProfiler->isColumnHidden(c) ? 0 : lwProfiler->columnWidth(c);
   s.startFolder = m_folder;
   s.lastFile = lblProfilSti->text();
   browser::WriteMainWindowSettings(m_store, s);

@@ -146,7 +146,8 @@ class TfrmKavrilo : public QMainWindow {
   // the replace question, and shows what went wrong afterwards.
   browser::TFileOperationReport RunFileOperation(
       const QString& label, browser::TReplacePolicy replace,
-      const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>& operation);
+      const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>&
+          operation);
   void Message(const browser::TChartMessage& message);
   void ShowEmptyProfile();
   void DrawRowAsCurrent(int row);

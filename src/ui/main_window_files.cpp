@@ -27,8 +27,12 @@ namespace kavrilo::ui {
 
 namespace {
 
-QString Section(const settings::TStringValue& value) { return QString::fromLatin1(value.section); }
-QString Name(const settings::TStringValue& value) { return QString::fromLatin1(value.name); }
+QString Section(const settings::TStringValue& value) {
+  return QString::fromLatin1(value.section);
+}
+QString Name(const settings::TStringValue& value) {
+  return QString::fromLatin1(value.name);
+}
 
 // The file types offered for a picture, the first the default.
 const QStringList kPictureFilters = {
@@ -44,14 +48,16 @@ const QStringList kPictureFilters = {
 
 std::vector<int> TfrmKavrilo::SelectedRows() const {
   std::vector<int> rows;
-  for (const QModelIndex& index : lwProfiler->selectionModel()->selectedRows()) rows.push_back(index.row());
+  for (const QModelIndex& index : lwProfiler->selectionModel()->selectedRows())
+    rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
   return rows;
 }
 
 browser::TFileOperationReport TfrmKavrilo::RunFileOperation(
     const QString& label, browser::TReplacePolicy replace,
-    const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>& operation) {
+    const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>&
+        operation) {
   QProgressDialog progress(label, QStringLiteral("Cancel"), 0, 0, this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
@@ -59,14 +65,19 @@ browser::TFileOperationReport TfrmKavrilo::RunFileOperation(
   hooks.replace = replace;
   hooks.askReplace = [&](const QString& target) {
     if (m_dialogs.askReplace) return m_dialogs.askReplace(target);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Replace profile"), browser::ReplaceQuestion(target),
-                    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel, this);
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Replace profile"), browser::ReplaceQuestion(target),
+        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
-      case QMessageBox::Yes: return browser::TReplaceAnswer::Yes;
-      case QMessageBox::YesToAll: return browser::TReplaceAnswer::YesToAll;
-      case QMessageBox::No: return browser::TReplaceAnswer::No;
-      default: return browser::TReplaceAnswer::Cancel;
+      case QMessageBox::Yes:
+        return browser::TReplaceAnswer::Yes;
+      case QMessageBox::YesToAll:
+        return browser::TReplaceAnswer::YesToAll;
+      case QMessageBox::No:
+        return browser::TReplaceAnswer::No;
+      default:
+        return browser::TReplaceAnswer::Cancel;
     }
   };
   hooks.progress = [&](int done, int total) {
@@ -90,14 +101,18 @@ void TfrmKavrilo::btnCopyClick() {
   const QString folder = m_dialogs.chooseFolder ? m_dialogs.chooseFolder(caption, start)
                                                 : ChooseFolder(this, caption, start);
   if (folder.isEmpty()) return;
-  const browser::TFileCommandTargets targets = browser::FileCommandTargets(m_model->List(), m_folder, selected, current);
+  const browser::TFileCommandTargets targets =
+      browser::FileCommandTargets(m_model->List(), m_folder, selected, current);
   // The shown profile alone replaces a file of its name without asking, as a plain copy
   // command does; a list of files asks.
   const browser::TFileOperationReport report = RunFileOperation(
       QStringLiteral("Copying profiles..."),
       targets.fromSelection ? browser::TReplacePolicy::Ask : browser::TReplacePolicy::Always,
-      [&](const browser::TFileOperationHooks& hooks) { return browser::CopyFiles(targets.paths, folder, hooks); });
-  m_store.WriteString(Section(settings::value::LastCopyFolder), Name(settings::value::LastCopyFolder), folder);
+      [&](const browser::TFileOperationHooks& hooks) {
+        return browser::CopyFiles(targets.paths, folder, hooks);
+      });
+  m_store.WriteString(Section(settings::value::LastCopyFolder),
+                      Name(settings::value::LastCopyFolder), folder);
   if (const auto problems = report.Problems()) Message(*problems);
 }
 
@@ -114,18 +129,22 @@ void TfrmKavrilo::btnMoveClick() {
   const QString folder = m_dialogs.chooseFolder ? m_dialogs.chooseFolder(caption, start)
                                                 : ChooseFolder(this, caption, start);
   if (folder.isEmpty()) return;
-  const browser::TFileCommandTargets targets = browser::FileCommandTargets(m_model->List(), m_folder, selected, current);
+  const browser::TFileCommandTargets targets =
+      browser::FileCommandTargets(m_model->List(), m_folder, selected, current);
   // A move never silently takes the place of the shown profile's namesake; a list asks.
   const browser::TFileOperationReport report = RunFileOperation(
       QStringLiteral("Moving profiles..."),
       targets.fromSelection ? browser::TReplacePolicy::Ask : browser::TReplacePolicy::Never,
-      [&](const browser::TFileOperationHooks& hooks) { return browser::MoveFiles(targets.paths, folder, hooks); });
+      [&](const browser::TFileOperationHooks& hooks) {
+        return browser::MoveFiles(targets.paths, folder, hooks);
+      });
   const std::vector<int> gone = browser::RowsToRemove(targets);
   m_model->RemoveProfileRows(gone);
   const QString after = browser::CurrentFileAfter(current, report);
   lblProfilSti->setText(after);
   lblProfilSti->setToolTip(after);
-  m_store.WriteString(Section(settings::value::LastMoveFolder), Name(settings::value::LastMoveFolder), folder);
+  m_store.WriteString(Section(settings::value::LastMoveFolder),
+                      Name(settings::value::LastMoveFolder), folder);
   if (report.AnyDone() || !gone.empty()) ProfilesChanged = true;
   if (const auto problems = report.Problems()) Message(*problems);
 }
@@ -139,15 +158,18 @@ void TfrmKavrilo::btnDeleteClick() {
     return;
   }
   const browser::TChartMessage question = browser::DeleteQuestion(count);
-  const bool yes = m_dialogs.confirm
-                       ? m_dialogs.confirm(question)
-                       : QMessageBox::question(this, question.caption, question.text,
-                                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  const bool yes = m_dialogs.confirm ? m_dialogs.confirm(question)
+                                     : QMessageBox::question(this, question.caption, question.text,
+                                                             QMessageBox::Yes | QMessageBox::No) ==
+                                           QMessageBox::Yes;
   if (!yes) return;
-  const browser::TFileCommandTargets targets = browser::FileCommandTargets(m_model->List(), m_folder, selected, current);
+  const browser::TFileCommandTargets targets =
+      browser::FileCommandTargets(m_model->List(), m_folder, selected, current);
   const browser::TFileOperationReport report =
       RunFileOperation(QStringLiteral("Deleting profiles..."), browser::TReplacePolicy::Never,
-                       [&](const browser::TFileOperationHooks& hooks) { return browser::TrashFiles(targets.paths, hooks); });
+                       [&](const browser::TFileOperationHooks& hooks) {
+                         return browser::TrashFiles(targets.paths, hooks);
+                       });
   const std::vector<int> gone = browser::RowsToRemove(targets);
   if (targets.fromSelection) {
     if (!gone.empty()) {
@@ -170,7 +192,8 @@ void TfrmKavrilo::btnDeleteClick() {
 
 void TfrmKavrilo::DrawRowAsCurrent(int row) {
   const QModelIndex index = m_model->index(row, 0);
-  lwProfiler->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  lwProfiler->selectionModel()->select(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   lwProfiler->setCurrentIndex(index);
   lwProfiler->scrollTo(index);
   lwProfiler->setFocus();
@@ -199,8 +222,9 @@ void TfrmKavrilo::CopyToClipboard() {
 }
 
 void TfrmKavrilo::SaveChartAs() {
-  const QString folder = m_store.ReadString(Section(settings::value::PicSaveFolder),
-                                            Name(settings::value::PicSaveFolder), settings::DefaultPictureFolder());
+  const QString folder =
+      m_store.ReadString(Section(settings::value::PicSaveFolder),
+                         Name(settings::value::PicSaveFolder), settings::DefaultPictureFolder());
   const QString proposed = QFileInfo(lblProfilSti->text()).completeBaseName();
   QString fileName;
   if (m_dialogs.savePicture) {
@@ -216,7 +240,8 @@ void TfrmKavrilo::SaveChartAs() {
       const qsizetype dot = filter.indexOf(QStringLiteral("*."));
       if (dot >= 0) FSD.setDefaultSuffix(filter.mid(dot + 2).chopped(1));
     });
-    if (FSD.exec() == QDialog::Accepted && !FSD.selectedFiles().isEmpty()) fileName = FSD.selectedFiles().front();
+    if (FSD.exec() == QDialog::Accepted && !FSD.selectedFiles().isEmpty())
+      fileName = FSD.selectedFiles().front();
   }
   if (fileName.isEmpty()) return;
   const chart::ChartFileResult result = chart::SaveChart(fileName, NC->Chart());
@@ -240,7 +265,8 @@ void TfrmKavrilo::PrintChart() {
   }
   if (!confirmed) return;
   const chart::ChartFileResult result = chart::PrintChartPage(printer, NC->Chart());
-  if (!result.Ok()) Message({result.error, QStringLiteral("Print"), browser::TChartMessage::Icon::Error});
+  if (!result.Ok())
+    Message({result.error, QStringLiteral("Print"), browser::TChartMessage::Icon::Error});
 }
 
 }  // namespace kavrilo::ui

@@ -1,7 +1,5 @@
 #include "ui/settings_dialog.h"
 
-#include "ui/widgets/labelled_track_bar.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,6 +10,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "ui/widgets/labelled_track_bar.h"
 
 #ifndef KAVRILO_VERSION
 #define KAVRILO_VERSION "0.0.0"
@@ -65,8 +65,9 @@ TfrmIndstil::TfrmIndstil(settings::TSettingsStore& store, QWidget* parent)
   ignoreRow->addWidget(txtIgnoreSettingsOf);
   ignoreRow->addWidget(new QLabel(QStringLiteral("seconds")));
   ignoreRow->addStretch();
-  for (QWidget* w : {static_cast<QWidget*>(chkShowDrumTemp), static_cast<QWidget*>(chkShowCrackEnds),
-                     static_cast<QWidget*>(chkShowAvROR), static_cast<QWidget*>(explanation)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(chkShowDrumTemp), static_cast<QWidget*>(chkShowCrackEnds),
+        static_cast<QWidget*>(chkShowAvROR), static_cast<QWidget*>(explanation)})
     visualsBox->addWidget(w);
   visualsBox->addLayout(ignoreRow);
 
@@ -83,7 +84,8 @@ TfrmIndstil::TfrmIndstil(settings::TSettingsStore& store, QWidget* parent)
 
   auto* speed = new QGroupBox(QStringLiteral("Exchange speed"));
   auto* speedBox = new QVBoxLayout(speed);
-  auto* speedText = new QLabel(QStringLiteral("If you are having trouble exchanging profiles you can try to reduce the speed"));
+  auto* speedText = new QLabel(QStringLiteral(
+      "If you are having trouble exchanging profiles you can try to reduce the speed"));
   speedText->setWordWrap(true);
   extExchangeSpeed = new TLabelledTrackBar(settings::TUserSettings::kExchangeSpeedMin,
                                            settings::TUserSettings::kExchangeSpeedMax);
@@ -105,8 +107,8 @@ TfrmIndstil::TfrmIndstil(settings::TSettingsStore& store, QWidget* parent)
   buttons->addWidget(btnCancel);
 
   auto* layout = new QVBoxLayout(this);
-  for (QWidget* w : {static_cast<QWidget*>(units), static_cast<QWidget*>(visuals), static_cast<QWidget*>(repair),
-                     static_cast<QWidget*>(speed)})
+  for (QWidget* w : {static_cast<QWidget*>(units), static_cast<QWidget*>(visuals),
+                     static_cast<QWidget*>(repair), static_cast<QWidget*>(speed)})
     layout->addWidget(w);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -116,8 +118,10 @@ TfrmIndstil::TfrmIndstil(settings::TSettingsStore& store, QWidget* parent)
 
 settings::TUserSettings TfrmIndstil::Settings() const {
   settings::TUserSettings s;
-  s.tempUnit = cmbTemp->currentIndex() == 1 ? profile::TTemperatureUnit::Fahrenheit : profile::TTemperatureUnit::Celsius;
-  s.weightUnit = cmbWeight->currentIndex() == 1 ? profile::TWeightUnit::Ounce : profile::TWeightUnit::Gram;
+  s.tempUnit = cmbTemp->currentIndex() == 1 ? profile::TTemperatureUnit::Fahrenheit
+                                            : profile::TTemperatureUnit::Celsius;
+  s.weightUnit =
+      cmbWeight->currentIndex() == 1 ? profile::TWeightUnit::Ounce : profile::TWeightUnit::Gram;
   s.ignoreSettingsOf = txtIgnoreSettingsOf->value();
   s.ignoreDataSecs = txtIgnoreDataSecs->value();
   s.showDrumTemp = chkShowDrumTemp->isChecked();
@@ -147,7 +151,8 @@ void TfrmIndstil::WriteSettings() {
 void TfrmIndstil::done(int result) {
   if (result == QDialog::Accepted) {
     const settings::TUserSettings edited = Settings();
-    const browser::TSettingsApply apply = browser::CompareSettings(settings::ReadUserSettings(m_store), edited);
+    const browser::TSettingsApply apply =
+        browser::CompareSettings(settings::ReadUserSettings(m_store), edited);
     if (m_apply && apply.redraw) m_apply(apply, edited);
     WriteSettings();
   } else {

@@ -29,7 +29,8 @@ class TfrmIndstil : public QDialog {
   // The settings as the controls hold them.
   settings::TUserSettings Settings() const;
   // Called with what a confirmed dialog changes, before the settings are written.
-  void SetApplyHandler(std::function<void(const browser::TSettingsApply&, const settings::TUserSettings&)> handler) {
+  void SetApplyHandler(
+      std::function<void(const browser::TSettingsApply&, const settings::TUserSettings&)> handler) {
     m_apply = std::move(handler);
   }
   // Puts the keyboard focus on the missing-data threshold when the dialog is next shown.

@@ -62,7 +62,9 @@ class FileOperationsTest : public ::testing::Test {
     for (const char* name : {"a.json", "b.json", "c.json"}) {
       const QString path = QDir(m_source).filePath(QString::fromLatin1(name));
       EXPECT_TRUE(Write(path, QByteArray("new ") + name));
-      if (inTargetToo) EXPECT_TRUE(Write(QDir(m_target).filePath(QString::fromLatin1(name)), QByteArray("old ") + name));
+      if (inTargetToo)
+        EXPECT_TRUE(
+            Write(QDir(m_target).filePath(QString::fromLatin1(name)), QByteArray("old ") + name));
       paths.append(path);
     }
     return paths;
@@ -91,11 +93,41 @@ TEST_F(FileOperationsTest, ReplaceAnswersDecideEachFile) {
     int asked;
     bool cancelled;
   } cases[] = {
-      {"yes, no, yes", TReplacePolicy::Ask, true, {A::Yes, A::No, A::Yes}, {O::Done, O::Kept, O::Done}, 3, false},
-      {"yes to all asks once", TReplacePolicy::Ask, true, {A::YesToAll}, {O::Done, O::Done, O::Done}, 1, false},
-      {"no, then cancel", TReplacePolicy::Ask, true, {A::No, A::Cancel}, {O::Kept, O::NotStarted, O::NotStarted}, 2, true},
-      {"cancel at once", TReplacePolicy::Ask, true, {A::Cancel}, {O::NotStarted, O::NotStarted, O::NotStarted}, 1, true},
-      {"nobody to ask keeps", TReplacePolicy::Ask, false, {}, {O::Kept, O::Kept, O::Kept}, 0, false},
+      {"yes, no, yes",
+       TReplacePolicy::Ask,
+       true,
+       {A::Yes, A::No, A::Yes},
+       {O::Done, O::Kept, O::Done},
+       3,
+       false},
+      {"yes to all asks once",
+       TReplacePolicy::Ask,
+       true,
+       {A::YesToAll},
+       {O::Done, O::Done, O::Done},
+       1,
+       false},
+      {"no, then cancel",
+       TReplacePolicy::Ask,
+       true,
+       {A::No, A::Cancel},
+       {O::Kept, O::NotStarted, O::NotStarted},
+       2,
+       true},
+      {"cancel at once",
+       TReplacePolicy::Ask,
+       true,
+       {A::Cancel},
+       {O::NotStarted, O::NotStarted, O::NotStarted},
+       1,
+       true},
+      {"nobody to ask keeps",
+       TReplacePolicy::Ask,
+       false,
+       {},
+       {O::Kept, O::Kept, O::Kept},
+       0,
+       false},
       {"always replaces", TReplacePolicy::Always, true, {}, {O::Done, O::Done, O::Done}, 0, false},
       {"never fails", TReplacePolicy::Never, true, {}, {O::Failed, O::Failed, O::Failed}, 0, false},
   };
@@ -116,8 +148,9 @@ TEST_F(FileOperationsTest, ReplaceAnswersDecideEachFile) {
           const std::size_t i = static_cast<std::size_t>(asked++);
           return i < c.answers.size() ? c.answers[i] : A::Cancel;
         };
-      const TFileOperationReport report = command == TFileCommand::Copy ? CopyFiles(paths, m_target, hooks)
-                                                                        : MoveFiles(paths, m_target, hooks);
+      const TFileOperationReport report = command == TFileCommand::Copy
+                                              ? CopyFiles(paths, m_target, hooks)
+                                              : MoveFiles(paths, m_target, hooks);
       EXPECT_EQ(Outcomes(report), c.outcomes);
       EXPECT_EQ(asked, c.asked);
       EXPECT_EQ(report.cancelled, c.cancelled);
@@ -127,7 +160,8 @@ TEST_F(FileOperationsTest, ReplaceAnswersDecideEachFile) {
         const bool done = c.outcomes[static_cast<std::size_t>(i)] == O::Done;
         // Nothing is ever lost: the new text is at the source or the target, the old text
         // is gone only when replaced.
-        EXPECT_EQ(Contents(QDir(m_target).filePath(name)), done ? fresh : "old " + name.toLatin1()) << name.toStdString();
+        EXPECT_EQ(Contents(QDir(m_target).filePath(name)), done ? fresh : "old " + name.toLatin1())
+            << name.toStdString();
         const bool sourceStays = command == TFileCommand::Copy || !done;
         EXPECT_EQ(QFileInfo::exists(paths[i]), sourceStays) << name.toStdString();
         if (sourceStays) EXPECT_EQ(Contents(paths[i]), fresh);
@@ -140,7 +174,8 @@ TEST_F(FileOperationsTest, ReplaceAnswersDecideEachFile) {
 
 TEST_F(FileOperationsTest, FailuresKeepEveryFileAndSayWhy) {
   const QString occupied = m_temp.filePath(QStringLiteral("occupied"));
-  ASSERT_TRUE(QDir().mkpath(QDir(occupied).filePath(QStringLiteral("b.json"))));  // a folder takes the name
+  ASSERT_TRUE(
+      QDir().mkpath(QDir(occupied).filePath(QStringLiteral("b.json"))));  // a folder takes the name
   const struct {
     const char* name;
     QString folder;
@@ -148,10 +183,21 @@ TEST_F(FileOperationsTest, FailuresKeepEveryFileAndSayWhy) {
     std::vector<TFileOutcome> outcomes;
     const char* reasonPart;
   } cases[] = {
-      {"missing source", m_target, true, {TFileOutcome::Failed, TFileOutcome::Done, TFileOutcome::Done}, "does not exist"},
-      {"target folder missing", m_temp.filePath(QStringLiteral("nowhere")), false,
-       {TFileOutcome::Failed, TFileOutcome::Failed, TFileOutcome::Failed}, "nowhere"},
-      {"name taken by a folder", occupied, false, {TFileOutcome::Done, TFileOutcome::Failed, TFileOutcome::Done}, "b.json"},
+      {"missing source",
+       m_target,
+       true,
+       {TFileOutcome::Failed, TFileOutcome::Done, TFileOutcome::Done},
+       "does not exist"},
+      {"target folder missing",
+       m_temp.filePath(QStringLiteral("nowhere")),
+       false,
+       {TFileOutcome::Failed, TFileOutcome::Failed, TFileOutcome::Failed},
+       "nowhere"},
+      {"name taken by a folder",
+       occupied,
+       false,
+       {TFileOutcome::Done, TFileOutcome::Failed, TFileOutcome::Done},
+       "b.json"},
   };
   for (TFileCommand command : {TFileCommand::Copy, TFileCommand::Move}) {
     for (const auto& c : cases) {
@@ -160,19 +206,22 @@ TEST_F(FileOperationsTest, FailuresKeepEveryFileAndSayWhy) {
       QDir(m_target).removeRecursively();
       QDir().mkpath(m_source);
       QDir().mkpath(m_target);
-      for (const char* name : {"a.json", "c.json"}) QFile::remove(QDir(occupied).filePath(QString::fromLatin1(name)));
+      for (const char* name : {"a.json", "c.json"})
+        QFile::remove(QDir(occupied).filePath(QString::fromLatin1(name)));
       const QStringList paths = ThreeFiles(false);
       if (c.removeA) ASSERT_TRUE(QFile::remove(paths[0]));
       TFileOperationHooks hooks;
       hooks.askReplace = [](const QString&) { return TReplaceAnswer::Yes; };
-      const TFileOperationReport report = command == TFileCommand::Copy ? CopyFiles(paths, c.folder, hooks)
-                                                                        : MoveFiles(paths, c.folder, hooks);
+      const TFileOperationReport report = command == TFileCommand::Copy
+                                              ? CopyFiles(paths, c.folder, hooks)
+                                              : MoveFiles(paths, c.folder, hooks);
       EXPECT_EQ(Outcomes(report), c.outcomes);
       for (std::size_t i = 0; i < 3; ++i) {
         const TFileResult& r = report.results[i];
         if (r.outcome == TFileOutcome::Failed) {
           EXPECT_FALSE(r.reason.isEmpty());
-          if (!(c.removeA && i == 0)) EXPECT_TRUE(QFileInfo::exists(r.source)) << "a failed file was lost";
+          if (!(c.removeA && i == 0))
+            EXPECT_TRUE(QFileInfo::exists(r.source)) << "a failed file was lost";
         } else {
           EXPECT_TRUE(QFileInfo(r.target).isFile());
         }
@@ -180,8 +229,10 @@ TEST_F(FileOperationsTest, FailuresKeepEveryFileAndSayWhy) {
       EXPECT_TRUE(QFileInfo(QDir(occupied).filePath(QStringLiteral("b.json"))).isDir());
       const auto problems = report.Problems();
       ASSERT_TRUE(problems.has_value());
-      EXPECT_TRUE(problems->text.contains(QLatin1String(c.reasonPart))) << problems->text.toStdString();
-      EXPECT_EQ(problems->caption, command == TFileCommand::Copy ? "Copy profiles" : "Move profiles");
+      EXPECT_TRUE(problems->text.contains(QLatin1String(c.reasonPart)))
+          << problems->text.toStdString();
+      EXPECT_EQ(problems->caption,
+                command == TFileCommand::Copy ? "Copy profiles" : "Move profiles");
     }
   }
 }
@@ -194,8 +245,9 @@ TEST_F(FileOperationsTest, ReadOnlyTargetFolderFails) {
     GTEST_SKIP() << "this user writes into read-only folders";
   }
   for (TFileCommand command : {TFileCommand::Copy, TFileCommand::Move}) {
-    const TFileOperationReport report =
-        command == TFileCommand::Copy ? CopyFiles(paths, m_target, {}) : MoveFiles(paths, m_target, {});
+    const TFileOperationReport report = command == TFileCommand::Copy
+                                            ? CopyFiles(paths, m_target, {})
+                                            : MoveFiles(paths, m_target, {});
     EXPECT_EQ(Outcomes(report), std::vector<TFileOutcome>(3, TFileOutcome::Failed));
     for (const QString& path : paths) EXPECT_TRUE(QFileInfo::exists(path));
   }
@@ -223,13 +275,15 @@ TEST_F(FileOperationsTest, OntoItselfIsNothingToDo) {
   hooks.askReplace = [&](const QString&) { return ++asked, TReplaceAnswer::Yes; };
   // The same folder written another way.
   const QString sameFolder = m_source + QStringLiteral("/../source/");
-  for (const TFileOperationReport& report : {CopyFiles(paths, sameFolder, hooks), MoveFiles(paths, sameFolder, hooks)}) {
+  for (const TFileOperationReport& report :
+       {CopyFiles(paths, sameFolder, hooks), MoveFiles(paths, sameFolder, hooks)}) {
     EXPECT_EQ(Outcomes(report), std::vector<TFileOutcome>(3, TFileOutcome::SameFile));
     EXPECT_FALSE(report.Problems().has_value());
     EXPECT_FALSE(report.AnyDone());
   }
   EXPECT_EQ(asked, 0);
-  for (const QString& path : paths) EXPECT_EQ(Contents(path), "new " + QFileInfo(path).fileName().toLatin1());
+  for (const QString& path : paths)
+    EXPECT_EQ(Contents(path), "new " + QFileInfo(path).fileName().toLatin1());
 }
 
 TEST_F(FileOperationsTest, CancelInProgressLeavesTheRest) {
@@ -241,39 +295,46 @@ TEST_F(FileOperationsTest, CancelInProgressLeavesTheRest) {
     return done < 1;
   };
   const TFileOperationReport report = MoveFiles(paths, m_target, hooks);
-  EXPECT_EQ(Outcomes(report), (std::vector<TFileOutcome>{TFileOutcome::Done, TFileOutcome::NotStarted, TFileOutcome::NotStarted}));
+  EXPECT_EQ(Outcomes(report),
+            (std::vector<TFileOutcome>{TFileOutcome::Done, TFileOutcome::NotStarted,
+                                       TFileOutcome::NotStarted}));
   EXPECT_TRUE(report.cancelled);
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}}));
   EXPECT_TRUE(QFileInfo::exists(paths[1]));
   EXPECT_TRUE(QFileInfo::exists(paths[2]));
   ASSERT_TRUE(report.Problems().has_value());
-  EXPECT_TRUE(report.Problems()->text.contains(QLatin1String("cancelled; 2 profile(s) were not moved")));
+  EXPECT_TRUE(
+      report.Problems()->text.contains(QLatin1String("cancelled; 2 profile(s) were not moved")));
 }
 
 TEST_F(FileOperationsTest, TrashKeepsFilesRecoverable) {
   const QStringList paths = ThreeFiles(false);
   ASSERT_TRUE(QFile::remove(paths[1]));
   const TFileOperationReport report = TrashFiles(paths, {});
-  EXPECT_EQ(Outcomes(report), (std::vector<TFileOutcome>{TFileOutcome::Done, TFileOutcome::Failed, TFileOutcome::Done}));
+  EXPECT_EQ(Outcomes(report), (std::vector<TFileOutcome>{TFileOutcome::Done, TFileOutcome::Failed,
+                                                         TFileOutcome::Done}));
   for (int i : {0, 2}) {
     const QString name = QFileInfo(paths[i]).fileName();
     EXPECT_FALSE(QFileInfo::exists(paths[i]));
     EXPECT_EQ(Contents(QDir(TrashFolder()).filePath(name)), "new " + name.toLatin1());
-    EXPECT_TRUE(QFileInfo::exists(m_temp.filePath(QStringLiteral("data/Trash/info/") + name + ".trashinfo")));
+    EXPECT_TRUE(QFileInfo::exists(
+        m_temp.filePath(QStringLiteral("data/Trash/info/") + name + ".trashinfo")));
     EXPECT_EQ(QFileInfo(report.results[static_cast<std::size_t>(i)].target).canonicalFilePath(),
               QFileInfo(QDir(TrashFolder()).filePath(name)).canonicalFilePath());
   }
   const auto problems = report.Problems();
   ASSERT_TRUE(problems.has_value());
   EXPECT_EQ(problems->caption, "Delete profiles");
-  EXPECT_TRUE(problems->text.startsWith(QLatin1String("1 of 3 profile(s) could not be deleted:\nb.json: The file does not exist.")))
+  EXPECT_TRUE(problems->text.startsWith(
+      QLatin1String("1 of 3 profile(s) could not be deleted:\nb.json: The file does not exist.")))
       << problems->text.toStdString();
 }
 
 // The list and the label follow the files: rows go only for files that are no longer there.
 TEST_F(FileOperationsTest, ListAndLabelFollowWhatHappened) {
   std::vector<samplegen::TSampleFile> files = samplegen::VariedFolder(4, 3);
-  for (std::size_t i = 0; i < files.size(); ++i) files[i].fileName = "p" + std::to_string(i) + ".json";
+  for (std::size_t i = 0; i < files.size(); ++i)
+    files[i].fileName = "p" + std::to_string(i) + ".json";
   ASSERT_TRUE(samplegen::WriteSampleFiles(QFile::encodeName(m_source).toStdString(), files));
   TProfileList list;
   ASSERT_EQ(list.Fill(m_source, settings::TUserSettings()), 4);
@@ -283,7 +344,8 @@ TEST_F(FileOperationsTest, ListAndLabelFollowWhatHappened) {
   const QString p2 = QDir(m_source).filePath(QStringLiteral("p2.json"));
 
   // Selection: paths in list order, whatever order the rows came in.
-  TFileCommandTargets targets = FileCommandTargets(list, m_source, {rowOf("p2.json"), rowOf("p1.json")}, p1);
+  TFileCommandTargets targets =
+      FileCommandTargets(list, m_source, {rowOf("p2.json"), rowOf("p1.json")}, p1);
   EXPECT_TRUE(targets.fromSelection);
   EXPECT_EQ(targets.paths, (QStringList{p1, p2}));
   // A clash: p2 exists in the target and the user keeps it there.
@@ -341,7 +403,8 @@ TEST(FileCommandRules, DeleteQuestionCountsWhatIsDeleted) {
 
 TEST(ProfileListEditModel, RemovesRowsAndKeepsTheOthersSelected) {
   QTemporaryDir dir;
-  ASSERT_TRUE(samplegen::WriteSampleFiles(QFile::encodeName(dir.path()).toStdString(), samplegen::VariedFolder(8, 5)));
+  ASSERT_TRUE(samplegen::WriteSampleFiles(QFile::encodeName(dir.path()).toStdString(),
+                                          samplegen::VariedFolder(8, 5)));
   TProfileListEditModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   ASSERT_EQ(model.Fill(dir.path(), settings::TUserSettings()), 8);

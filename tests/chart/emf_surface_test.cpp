@@ -103,7 +103,10 @@ TEST(EmfSurface, WritesAWellFormedFile) {
   std::set<std::uint32_t> live;
   for (const TRecord& r : records) {
     switch (r.type) {
-      case 38: case 39: case 82: case 94:
+      case 38:
+      case 39:
+      case 82:
+      case 94:
         EXPECT_LT(r.U32(8), handles);
         EXPECT_GT(r.U32(8), 0u);
         EXPECT_FALSE(live.count(r.U32(8))) << "handle reused while alive";
@@ -151,7 +154,8 @@ TEST(EmfSurface, TextRecordCarriesTheTextAndRotation) {
   EXPECT_EQ(text->I32(40), 80);
   ASSERT_EQ(text->U32(44), 4u);
   const std::uint32_t offString = text->U32(48);
-  const QString written = QString::fromUtf16(reinterpret_cast<const char16_t*>(text->data.constData() + offString), 4);
+  const QString written =
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(text->data.constData() + offString), 4);
   EXPECT_EQ(written, QStringLiteral("Up é"));
   const std::uint32_t offDx = text->U32(72);
   EXPECT_LE(offDx + 4 * 4, static_cast<std::uint32_t>(text->data.size()));
@@ -178,7 +182,8 @@ TEST(EmfSurface, SavesThroughATemporaryFile) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), surface.Finish());
   QString error;
-  EXPECT_FALSE(surface.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/chart.emf")), &error));
+  EXPECT_FALSE(
+      surface.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/chart.emf")), &error));
   EXPECT_FALSE(error.isEmpty());
 }
 

@@ -174,8 +174,9 @@ TEST(QPainterSurfaceTest, SolidLinesHaveThePixelsOfThePen) {
       // Kept on the pen by a clip that covers the whole image.
       painter.setClipRect(expected.rect());
       for (size_t i = 0; i < std::size(crossing); ++i) {
-        surface.SetPen(i % 2 ? kGrey : kSilver, 1,
-                       (i % 2 == 0) == (first == PenStyle::Solid) ? PenStyle::Solid : PenStyle::Dot);
+        surface.SetPen(
+            i % 2 ? kGrey : kSilver, 1,
+            (i % 2 == 0) == (first == PenStyle::Solid) ? PenStyle::Solid : PenStyle::Dot);
         surface.Line(crossing[i].from, crossing[i].to);
       }
     }
@@ -183,8 +184,9 @@ TEST(QPainterSurfaceTest, SolidLinesHaveThePixelsOfThePen) {
       QPainter painter(&actual);
       QPainterSurface surface(painter);
       for (size_t i = 0; i < std::size(crossing); ++i) {
-        surface.SetPen(i % 2 ? kGrey : kSilver, 1,
-                       (i % 2 == 0) == (first == PenStyle::Solid) ? PenStyle::Solid : PenStyle::Dot);
+        surface.SetPen(
+            i % 2 ? kGrey : kSilver, 1,
+            (i % 2 == 0) == (first == PenStyle::Solid) ? PenStyle::Solid : PenStyle::Dot);
         surface.Line(crossing[i].from, crossing[i].to);
       }
     }
@@ -195,9 +197,9 @@ TEST(QPainterSurfaceTest, SolidLinesHaveThePixelsOfThePen) {
 // Frames of every small size, inside, across every edge and outside, on every target, and
 // on a painter scaled as for a high-density screen, where the pen stays one device pixel.
 TEST(QPainterSurfaceTest, FramesHaveThePixelsOfThePenOutline) {
-  const QRect rects[] = {{5, 5, 1, 1},   {5, 8, 2, 1},    {5, 10, 1, 2},   {8, 5, 2, 2},
-                         {12, 5, 3, 3},  {17, 5, 4, 9},   {4, 16, 25, 2},  {-3, 20, 10, 6},
-                         {35, 2, 9, 9},  {30, -4, 5, 7},  {8, 36, 6, 10},  {-5, -5, 60, 60},
+  const QRect rects[] = {{5, 5, 1, 1},   {5, 8, 2, 1},   {5, 10, 1, 2},  {8, 5, 2, 2},
+                         {12, 5, 3, 3},  {17, 5, 4, 9},  {4, 16, 25, 2}, {-3, 20, 10, 6},
+                         {35, 2, 9, 9},  {30, -4, 5, 7}, {8, 36, 6, 10}, {-5, -5, 60, 60},
                          {50, 50, 4, 4}, {22, 22, 0, 5}};
   std::vector<Target> targets(std::begin(kTargets), std::end(kTargets));
   for (const Target& target : targets) {
@@ -232,10 +234,14 @@ TEST(QPainterSurfaceTest, FramesHaveThePixelsOfThePenOutline) {
 // Texts are shaped once and kept in the metrics the chart lends; drawn from there, the first
 // time and again, they have the pixels of QPainter::drawText at the font's ascent.
 TEST(QPainterSurfaceTest, KeptTextsHaveThePixelsOfDrawText) {
-  const QString texts[] = {QStringLiteral("0:00"),           QStringLiteral("12:30"),
-                           QStringLiteral("250"),            QStringLiteral("Temperature \u00b0C"),
-                           QStringLiteral("Roast time"),     QStringLiteral("Yellowing 4:30 / 38%"),
-                           QStringLiteral("\u00c4g W\u00f6 fi"), QStringLiteral("A\tB"),
+  const QString texts[] = {QStringLiteral("0:00"),
+                           QStringLiteral("12:30"),
+                           QStringLiteral("250"),
+                           QStringLiteral("Temperature \u00b0C"),
+                           QStringLiteral("Roast time"),
+                           QStringLiteral("Yellowing 4:30 / 38%"),
+                           QStringLiteral("\u00c4g W\u00f6 fi"),
+                           QStringLiteral("A\tB"),
                            QStringLiteral("two\nlines")};
   QFont regular;
   regular.setPointSize(8);

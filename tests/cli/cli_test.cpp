@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonValue>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -45,7 +45,8 @@ void ExpectSameContent(const QJsonValue& a, const QJsonValue& b, const QString& 
   } else if (a.isArray()) {
     const QJsonArray x = a.toArray(), y = b.toArray();
     ASSERT_EQ(x.size(), y.size());
-    for (qsizetype i = 0; i < x.size(); ++i) ExpectSameContent(x[i], y[i], where + u'[' + QString::number(i) + u']');
+    for (qsizetype i = 0; i < x.size(); ++i)
+      ExpectSameContent(x[i], y[i], where + u'[' + QString::number(i) + u']');
   } else if (a.isObject()) {
     const QJsonObject x = a.toObject(), y = b.toObject();
     ASSERT_EQ(x.keys(), y.keys());
@@ -66,7 +67,8 @@ std::vector<std::u16string> KeyOrder(const QByteArray& text) {
 
 QStringList ProfileFiles(const QString& folder) {
   QStringList files;
-  for (const QString& name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+  for (const QString& name :
+       QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
     files << QDir(folder).filePath(name);
   return files;
 }
@@ -78,7 +80,8 @@ class CliFiles : public ::testing::TestWithParam<const char*> {
     if (which == "real") return ProfileFiles(QStringLiteral(KAVRILO_REAL_FIXTURES));
     if (which == "samples") return ProfileFiles(QStringLiteral(KAVRILO_SAMPLES));
     EXPECT_TRUE(m_dir.isValid());
-    kavrilo::samplegen::WriteSampleFiles(m_dir.path().toStdString(), kavrilo::samplegen::VariedFolder(24, 5));
+    kavrilo::samplegen::WriteSampleFiles(m_dir.path().toStdString(),
+                                         kavrilo::samplegen::VariedFolder(24, 5));
     return ProfileFiles(m_dir.path());
   }
   QTemporaryDir m_dir;
@@ -86,7 +89,8 @@ class CliFiles : public ::testing::TestWithParam<const char*> {
 
 TEST_P(CliFiles, InfoAndRewriteTwice) {
   const QStringList files = Files();
-  if (files.isEmpty()) GTEST_SKIP() << "no files for " << GetParam() << " (the real recordings live in ../shared)";
+  if (files.isEmpty())
+    GTEST_SKIP() << "no files for " << GetParam() << " (the real recordings live in ../shared)";
   QTemporaryDir out;
   for (const QString& file : files) {
     SCOPED_TRACE(file.toStdString());
@@ -157,7 +161,8 @@ namespace {
 
 // The first bytes of each picture format.
 bool HasMagic(const QByteArray& bytes, const QString& extension) {
-  if (extension == QLatin1String("emf")) return bytes.size() > 44 && bytes.mid(40, 4) == QByteArray(" EMF");
+  if (extension == QLatin1String("emf"))
+    return bytes.size() > 44 && bytes.mid(40, 4) == QByteArray(" EMF");
   if (extension == QLatin1String("bmp")) return bytes.startsWith("BM");
   if (extension == QLatin1String("png")) return bytes.startsWith("\x89PNG");
   if (extension == QLatin1String("svg")) return bytes.contains("<svg");
@@ -189,17 +194,20 @@ TEST(CliChart, LayoutJsonDescribesTheComposition) {
   kavrilo::samplegen::TSampleOptions second = o;
   second.roastName = "Yirga";
   second.seed = 9;
-  kavrilo::samplegen::WriteSampleFiles(dir.path().toStdString(), {{"a.json", o}, {"b.json", second}});
-  const TRun run = Cli({QStringLiteral("chart"), QStringLiteral("--layout-json"), QStringLiteral("--fahrenheit"),
-                        QStringLiteral("--crack-ends"), dir.filePath(QStringLiteral("a.json")),
-                        dir.filePath(QStringLiteral("b.json"))});
+  kavrilo::samplegen::WriteSampleFiles(dir.path().toStdString(),
+                                       {{"a.json", o}, {"b.json", second}});
+  const TRun run =
+      Cli({QStringLiteral("chart"), QStringLiteral("--layout-json"), QStringLiteral("--fahrenheit"),
+           QStringLiteral("--crack-ends"), dir.filePath(QStringLiteral("a.json")),
+           dir.filePath(QStringLiteral("b.json"))});
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   const QJsonObject layout = QJsonDocument::fromJson(run.out).object();
   EXPECT_TRUE(layout[QStringLiteral("title")].toString().contains(QStringLiteral("Kenya")));
   EXPECT_TRUE(layout[QStringLiteral("title")].toString().contains(QStringLiteral("  +  Yirga")));
   EXPECT_EQ(layout[QStringLiteral("note")].toString(), QStringLiteral("20 samples/0:10 missing"));
   EXPECT_EQ(layout[QStringLiteral("textBox")].toArray().size(), 3);
-  EXPECT_TRUE(layout[QStringLiteral("textBox")].toArray()[0].toString().contains(QStringLiteral("°F")));
+  EXPECT_TRUE(
+      layout[QStringLiteral("textBox")].toArray()[0].toString().contains(QStringLiteral("°F")));
   const QJsonArray yLabels = layout[QStringLiteral("yLabels")].toArray();
   ASSERT_FALSE(yLabels.isEmpty());
   EXPECT_EQ(yLabels.last().toObject()[QStringLiteral("value")].toDouble(), 480);
@@ -210,14 +218,17 @@ TEST(CliChart, LayoutJsonDescribesTheComposition) {
     inLegend += s.toObject()[QStringLiteral("inLegend")].toBool();
   }
   EXPECT_EQ(titles.count(QStringLiteral("Bean temp")), 2);
-  EXPECT_EQ(inLegend, titles.size() / 2 - 1) << "only the first profile's curves, not its phase bar";
+  EXPECT_EQ(inLegend, titles.size() / 2 - 1)
+      << "only the first profile's curves, not its phase bar";
   QStringList markers;
-  for (const QJsonValue& m : layout[QStringLiteral("markers")].toArray()) markers << m.toObject()[QStringLiteral("name")].toString();
+  for (const QJsonValue& m : layout[QStringLiteral("markers")].toArray())
+    markers << m.toObject()[QStringLiteral("name")].toString();
   EXPECT_TRUE(markers.contains(QStringLiteral("FC start")));
   EXPECT_EQ(markers.count(QStringLiteral("TP")), 2);
 
-  const TRun missing = Cli({QStringLiteral("chart"), QStringLiteral("-o"), dir.filePath(QStringLiteral("x.png")),
-                            dir.filePath(QStringLiteral("absent.json"))});
+  const TRun missing =
+      Cli({QStringLiteral("chart"), QStringLiteral("-o"), dir.filePath(QStringLiteral("x.png")),
+           dir.filePath(QStringLiteral("absent.json"))});
   EXPECT_EQ(missing.status, 1);
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.png"))));
 }

@@ -29,7 +29,8 @@ TEST(MarkRate1Files, RenamesOnlyProfilesOfOneSamplePerSecond) {
   renamed.sort();
   EXPECT_EQ(renamed, QStringList({"a-SA1.json"}));
   QStringList files = dir.entryList(QDir::Files, QDir::Name);
-  EXPECT_EQ(files, QStringList({"a-SA1.json", "b.json", "broken.json", "c-SA1.json", "d-SA1.json", "d.json", "text.txt"}));
+  EXPECT_EQ(files, QStringList({"a-SA1.json", "b.json", "broken.json", "c-SA1.json", "d-SA1.json",
+                                "d.json", "text.txt"}));
   QFile kept(dir.filePath("d-SA1.json"));
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_TRUE(kept.readAll().contains("keep"));

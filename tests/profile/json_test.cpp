@@ -1,16 +1,16 @@
 #include "profile/json.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kavrilo::json {
 namespace {
@@ -34,28 +34,31 @@ TEST_P(ParseGenerate, GivesExactText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Acceptance, ParseGenerate,
-    ::testing::Values(
-        TextCase{"Empty", "", "(none)"},
-        TextCase{"OnlyBom", "\xEF\xBB\xBF", "(none)"},
-        TextCase{"BomThenValue", "\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}"},
-        TextCase{"OnlyWhite", " \t\r\n", "(none)"},
-        TextCase{"TrailingTextIgnored", "{\"a\":1} trailing ]]", "{\"a\":1}"},
-        TextCase{"DuplicatesKept", "{\"a\":1,\"a\":2}", "{\"a\":1,\"a\":2}"},
-        TextCase{"CommasOptional", "[1 2,3,]", "[1,2,3]"},
-        TextCase{"PairsWithoutCommas", "{\"a\":1 \"b\":2,}", "{\"a\":1,\"b\":2}"},
-        TextCase{"ListUnclosed", "[1,2", "(none)"},
-        TextCase{"ObjectUnclosed", "{\"a\":1", "(none)"},
-        TextCase{"DoubleComma", "[1,,2]", "(none)"},
-        TextCase{"NameMustBeString", "{a:1}", "(none)"},
-        TextCase{"MissingColon", "{\"a\" 1}", "(none)"},
-        TextCase{"ControlBytesAreWhite", "\x01[\x02" "1\x1f]", "[1]"},
-        TextCase{"WordsNeedNothingAfter", "[truex]", "(none)"},
-        TextCase{"WordAtTop", "falsehood", "false"},
-        TextCase{"NullAndBooleans", "[null,true,false]", "[null,true,false]"},
-        TextCase{"SingleQuotesNoString", "['a']", "(none)"},
-        TextCase{"EmptyContainers", "{\"x\": [ ], \"y\" : { } }", "{\"x\":[],\"y\":{}}"},
-        TextCase{"UnterminatedString", "[\"abc]", "(none)"},
-        TextCase{"EscapedQuoteHidesEnd", "[\"a\\\"]\"]", "[\"a\\\"]\"]"}),
+    ::testing::Values(TextCase{"Empty", "", "(none)"},
+                      TextCase{"OnlyBom", "\xEF\xBB\xBF", "(none)"},
+                      TextCase{"BomThenValue", "\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}"},
+                      TextCase{"OnlyWhite", " \t\r\n", "(none)"},
+                      TextCase{"TrailingTextIgnored", "{\"a\":1} trailing ]]", "{\"a\":1}"},
+                      TextCase{"DuplicatesKept", "{\"a\":1,\"a\":2}", "{\"a\":1,\"a\":2}"},
+                      TextCase{"CommasOptional", "[1 2,3,]", "[1,2,3]"},
+                      TextCase{"PairsWithoutCommas", "{\"a\":1 \"b\":2,}", "{\"a\":1,\"b\":2}"},
+                      TextCase{"ListUnclosed", "[1,2", "(none)"},
+                      TextCase{"ObjectUnclosed", "{\"a\":1", "(none)"},
+                      TextCase{"DoubleComma", "[1,,2]", "(none)"},
+                      TextCase{"NameMustBeString", "{a:1}", "(none)"},
+                      TextCase{"MissingColon", "{\"a\" 1}", "(none)"},
+                      TextCase{"ControlBytesAreWhite",
+                               "\x01[\x02"
+                               "1\x1f]",
+                               "[1]"},
+                      TextCase{"WordsNeedNothingAfter", "[truex]", "(none)"},
+                      TextCase{"WordAtTop", "falsehood", "false"},
+                      TextCase{"NullAndBooleans", "[null,true,false]", "[null,true,false]"},
+                      TextCase{"SingleQuotesNoString", "['a']", "(none)"},
+                      TextCase{"EmptyContainers", "{\"x\": [ ], \"y\" : { } }",
+                               "{\"x\":[],\"y\":{}}"},
+                      TextCase{"UnterminatedString", "[\"abc]", "(none)"},
+                      TextCase{"EscapedQuoteHidesEnd", "[\"a\\\"]\"]", "[\"a\\\"]\"]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,14 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"RoundsUpAcrossPower", "9.9999999999999999", "10"},
         TextCase{"RoundsIntoScientific", "999999999999999.9", "1E15"},
         TextCase{"LongInteger", "123456789012345678", "1.23456789012346E17"},
-        TextCase{"LeadingPlusAndZeros", "+007.50", "7.5"},
-        TextCase{"NegativeZero", "-0", "0"}, TextCase{"ZeroFraction", "0.000", "0"},
-        TextCase{"UpperExponent", "2.5E+3", "2500"}, TextCase{"NegativeExponent", "25e-1", "2.5"},
-        TextCase{"ExtendedRange", "1e4000", "1E4000"},
-        TextCase{"Overflow", "1e999999", "(none)"},
-        TextCase{"PointWithoutDigits", "5.", "(none)"},
-        TextCase{"PointFirst", ".5", "(none)"},
-        TextCase{"ExponentWithoutDigits", "[1e]", "(none)"},
+        TextCase{"LeadingPlusAndZeros", "+007.50", "7.5"}, TextCase{"NegativeZero", "-0", "0"},
+        TextCase{"ZeroFraction", "0.000", "0"}, TextCase{"UpperExponent", "2.5E+3", "2500"},
+        TextCase{"NegativeExponent", "25e-1", "2.5"}, TextCase{"ExtendedRange", "1e4000", "1E4000"},
+        TextCase{"Overflow", "1e999999", "(none)"}, TextCase{"PointWithoutDigits", "5.", "(none)"},
+        TextCase{"PointFirst", ".5", "(none)"}, TextCase{"ExponentWithoutDigits", "[1e]", "(none)"},
         TextCase{"SignAlone", "-", "(none)"},
         TextCase{"ManyDigitsSlowPath", "0.1000000000000000000000000001", "0.1"},
         TextCase{"TinyNegative", "-1.25e-7", "-1.25E-7"}),
@@ -131,8 +131,13 @@ TEST(JsonParse, NumbersIgnoreTheLocale) {
 }
 
 TEST(JsonParse, ExactFastPathAgreesWithStrtold) {
-  const char* cases[] = {"0.1", "93.7", "24.777777777777775", "-200.20000000000002",
-                         "1234567890123456789", "0.000000000000000000000000001", "9007199254740993"};
+  const char* cases[] = {"0.1",
+                         "93.7",
+                         "24.777777777777775",
+                         "-200.20000000000002",
+                         "1234567890123456789",
+                         "0.000000000000000000000000001",
+                         "9007199254740993"};
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     JsonPtr value = ParseJsonText(text);
@@ -158,7 +163,8 @@ TEST(JsonObject, FirstOfDuplicatesWhetherSmallOrLarge) {
   for (int size : {2, 8, 9, 10, 40}) {
     SCOPED_TRACE(size);
     std::string text = "{";
-    for (int i = 0; i < size; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    for (int i = 0; i < size; ++i)
+      text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     text += "\"k0\":-1,\"k1\":-2}";
     JsonPtr value = ParseJsonText(text);
     auto* object = static_cast<TqsJSONobject*>(value.get());
@@ -172,7 +178,8 @@ TEST(JsonObject, FirstOfDuplicatesWhetherSmallOrLarge) {
   TqsJSONobject grown(true);
   for (int i = 0; i < 12; ++i) {
     grown.AddField("n" + std::to_string(i % 10), i);
-    for (int k = 0; k <= std::min(i, 9); ++k) EXPECT_EQ(grown.GetIntByName("n" + std::to_string(k)), k);
+    for (int k = 0; k <= std::min(i, 9); ++k)
+      EXPECT_EQ(grown.GetIntByName("n" + std::to_string(k)), k);
   }
 }
 
@@ -333,8 +340,8 @@ TEST_F(JsonFiles, FailedSaveLeavesTheOldFile) {
 TEST_F(JsonFiles, SaveReplacesWithoutLeftoversAndKeepsMode) {
   const auto file = m_dir / "roast.json";
   { std::ofstream(file) << "{\"old\":1}"; }
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   JsonPtr value = ParseJsonText("{\"new\":2}");
   SaveJsonFile(value.get(), file.string());
   EXPECT_EQ(Read(file), "{\"new\":2}");

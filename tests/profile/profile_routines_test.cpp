@@ -38,7 +38,8 @@ TEST(ProfileNames, MarkedFileName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(MarkedFileName(QString::fromLatin1(c.name), c.marker), QString::fromLatin1(c.expected));
+    EXPECT_EQ(MarkedFileName(QString::fromLatin1(c.name), c.marker),
+              QString::fromLatin1(c.expected));
   }
   EXPECT_EQ(MarkedFileName(MarkedFileName("r.json", mkRepaired), mkRepaired), "r-KVO.json");
   EXPECT_TRUE(IsPlaybackFileName("/x/r-KVP.json"));
@@ -72,7 +73,8 @@ TEST(ProfileTexts, DatesAndTimes) {
   const QString text = QStringLiteral("2020-09-20T17:22:20.630Z");
   EXPECT_EQ(ParseProfileDateTime(text), QDateTime(QDate(2020, 9, 20), QTime(17, 22)));
   EXPECT_EQ(ProfileTimeText(text, c), "17:22");
-  EXPECT_EQ(ProfileDateTimeText(text, c), c.toString(QDate(2020, 9, 20), QLocale::ShortFormat) + " 17:22");
+  EXPECT_EQ(ProfileDateTimeText(text, c),
+            c.toString(QDate(2020, 9, 20), QLocale::ShortFormat) + " 17:22");
   // Unparsable parts fall back to today and now.
   for (const char* bad : {"2020-09-20T1", "2020-09-20Tab:22", "2020-13-40T25:61", ""}) {
     SCOPED_TRACE(bad);
@@ -99,7 +101,8 @@ TEST(ProfileUnits, Conversions) {
 
 TEST(ProfileStatistics, ScansStopAtTheEffectiveEnd) {
   std::string bean = "[";
-  for (int i = 0; i < 1300; ++i) bean += (i ? "," : "") + std::to_string(i < 1200 ? 100 + i / 10 : 500);
+  for (int i = 0; i < 1300; ++i)
+    bean += (i ? "," : "") + std::to_string(i < 1200 ? 100 + i / 10 : 500);
   bean += "]";
   auto doc = Doc("{\"roastEndIndex\":1200,\"beanTemperature\":" + bean + "}");
   EXPECT_EQ(EffectiveEnd(*doc, key::beanTemperature), 1200);
@@ -141,15 +144,17 @@ TEST(ProfileStatistics, NullAndTextSamples) {
 }
 
 TEST(ProfileStatistics, ActionWeightedMean) {
-  auto doc = Doc(
-      "{\"roastEndIndex\":400,\"actions\":{\"actionTimeList\":["
-      "{\"ctrlType\":0,\"index\":20,\"value\":5},{\"ctrlType\":1,\"index\":50,\"value\":3},"
-      "{\"index\":100,\"value\":8,\"ctrlType\":0}]}}");
+  auto doc =
+      Doc("{\"roastEndIndex\":400,\"actions\":{\"actionTimeList\":["
+          "{\"ctrlType\":0,\"index\":20,\"value\":5},{\"ctrlType\":1,\"index\":50,\"value\":3},"
+          "{\"index\":100,\"value\":8,\"ctrlType\":0}]}}");
   EXPECT_DOUBLE_EQ(ActionWeightedMean(*doc, 0), 7.25);
   EXPECT_DOUBLE_EQ(ActionWeightedMean(*doc, 1), 3);
   EXPECT_DOUBLE_EQ(ActionWeightedMean(*doc, 2), 0);
   EXPECT_DOUBLE_EQ(SettingAverage(*doc, 0), 7.25);
-  auto noEnd = Doc("{\"roastEndIndex\":0,\"actions\":{\"actionTimeList\":[{\"ctrlType\":0,\"index\":0,\"value\":5}]}}");
+  auto noEnd =
+      Doc("{\"roastEndIndex\":0,\"actions\":{\"actionTimeList\":[{\"ctrlType\":0,\"index\":0,"
+          "\"value\":5}]}}");
   EXPECT_DOUBLE_EQ(ActionWeightedMean(*noEnd, 0), 0);
   auto series = Doc("{\"roastEndIndex\":4,\"inductionPowerSetting\":[5,5,6,6,9]}");
   EXPECT_DOUBLE_EQ(SettingAverage(*series, 0), 5.5);
@@ -177,10 +182,14 @@ TEST(ProfileStatistics, RateOfRiseFigures) {
   };
   const Case cases[] = {
       {"NoSeries", "{\"sampleRate\":2,\"roastEndIndex\":10}", 0},
-      {"ShortSeries", "{\"sampleRate\":2,\"roastEndIndex\":10,\"beanDerivative\":" + Samples(30, 1) + "}", 0},
-      {"NeverRises", "{\"sampleRate\":2,\"roastEndIndex\":40,\"beanDerivative\":" + Samples(50, -1) + "}", 40},
-      {"EndBeyondSeries", "{\"sampleRate\":2,\"roastEndIndex\":90,\"beanDerivative\":" + Samples(50, -1) + "}", 49},
-      {"EndBeforeStart", "{\"sampleRate\":2,\"roastEndIndex\":10,\"beanDerivative\":" + Samples(50, 1) + "}", 10},
+      {"ShortSeries",
+       "{\"sampleRate\":2,\"roastEndIndex\":10,\"beanDerivative\":" + Samples(30, 1) + "}", 0},
+      {"NeverRises",
+       "{\"sampleRate\":2,\"roastEndIndex\":40,\"beanDerivative\":" + Samples(50, -1) + "}", 40},
+      {"EndBeyondSeries",
+       "{\"sampleRate\":2,\"roastEndIndex\":90,\"beanDerivative\":" + Samples(50, -1) + "}", 49},
+      {"EndBeforeStart",
+       "{\"sampleRate\":2,\"roastEndIndex\":10,\"beanDerivative\":" + Samples(50, 1) + "}", 10},
       {"NoRate", "{\"roastEndIndex\":10,\"beanDerivative\":" + Samples(50, -1) + "}", 10},
   };
   for (const Case& c : cases) {
@@ -196,10 +205,14 @@ TEST(ProfileStatistics, RateOfRiseFigures) {
 
 TEST(ProfileCaptionText, NameWeightDate) {
   const QLocale c(QLocale::C);
-  auto named = Doc("{\"roastName\":\"Kenya\",\"weightGreen\":\"835\",\"dateTime\":\"2020-09-20T17:22:00\",\"roastNumber\":28}");
+  auto named =
+      Doc("{\"roastName\":\"Kenya\",\"weightGreen\":\"835\",\"dateTime\":\"2020-09-20T17:22:00\","
+          "\"roastNumber\":28}");
   EXPECT_EQ(ProfileCaption(*named, "g", c),
             "Kenya 835g  " + c.toString(QDate(2020, 9, 20), QLocale::ShortFormat) + " 17:22 [28]");
-  auto bean = Doc("{\"roastName\":\"\",\"beanName\":\"Yirga\",\"weightGreen\":250,\"dateTime\":\"2020-09-20T17:22\"}");
+  auto bean =
+      Doc("{\"roastName\":\"\",\"beanName\":\"Yirga\",\"weightGreen\":250,\"dateTime\":\"2020-09-"
+          "20T17:22\"}");
   EXPECT_TRUE(ProfileCaption(*bean, "oz", c).startsWith("Yirga 250oz  "));
   EXPECT_TRUE(ProfileCaption(*bean, "oz", c).endsWith(" [0]"));
 }

@@ -81,7 +81,8 @@ TEST(ProfileFields, DateTimeInBothForms) {
   const TProfileDateTime t = ReadProfileDateTime(*text);
   EXPECT_TRUE(n.isNumber);
   EXPECT_FALSE(t.isNumber);
-  const QDateTime expected = QDateTime::fromMSecsSinceEpoch(1600622540630LL, QTimeZone::utc()).toLocalTime();
+  const QDateTime expected =
+      QDateTime::fromMSecsSinceEpoch(1600622540630LL, QTimeZone::utc()).toLocalTime();
   EXPECT_EQ(ParseProfileDate(n), expected.date());
   EXPECT_EQ(ParseProfileTime(n), QTime(expected.time().hour(), expected.time().minute()));
   EXPECT_EQ(ParseProfileDate(t), QDate(2020, 9, 20));
@@ -99,10 +100,10 @@ TEST(ProfileFields, DateTimeInBothForms) {
 }
 
 TEST(ProfileFields, MissingSamplesAndActions) {
-  auto doc = Doc(
-      "{\"sampleRate\":2,\"totalRoastTime\":600,\"roastEndIndex\":1150,"
-      "\"actions\":{\"actionTimeList\":[{\"index\":3,\"value\":9,\"ctrlType\":1},\"odd\"],"
-      "\"actionTempList\":[]}}");
+  auto doc =
+      Doc("{\"sampleRate\":2,\"totalRoastTime\":600,\"roastEndIndex\":1150,"
+          "\"actions\":{\"actionTimeList\":[{\"index\":3,\"value\":9,\"ctrlType\":1},\"odd\"],"
+          "\"actionTempList\":[]}}");
   EXPECT_EQ(MissingSamples(*doc), 50);
   EXPECT_EQ(MissingSeconds(*doc), 25);
   EXPECT_TRUE(HasActions(*doc));

@@ -24,7 +24,9 @@
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace kavrilo::ui {
 namespace {
@@ -44,7 +46,8 @@ class MainWindowFilesTest : public ::testing::Test {
       files[i].options.sampleRate = 2;
     }
     ASSERT_TRUE(samplegen::WriteSampleFiles(m_folder.toStdString(), files));
-    m_store = std::make_unique<settings::TSettingsStore>(m_temp.filePath(QStringLiteral("Kavrilo.ini")));
+    m_store =
+        std::make_unique<settings::TSettingsStore>(m_temp.filePath(QStringLiteral("Kavrilo.ini")));
     m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
     m_window = std::make_unique<TfrmKavrilo>(*m_store);
     m_dialog = std::make_unique<TfrmIndstil>(*m_store, m_window.get());
@@ -98,7 +101,8 @@ class MainWindowFilesTest : public ::testing::Test {
     QItemSelectionModel* selection = m_window->List().selectionModel();
     selection->clearSelection();
     for (const QString& name : names)
-      selection->select(m_window->Model().index(RowOf(name), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      selection->select(m_window->Model().index(RowOf(name), 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->DrawCount() > before; }, 3000));
   }
 
@@ -146,7 +150,8 @@ TEST_F(MainWindowFilesTest, DeletingSelectedRowsSelectsTheNewLastRowThenEmpties)
   m_window->Model().sort(browser::colFileName);
   Select({QStringLiteral("roast-4.json"), QStringLiteral("roast-5.json")});
   m_window->btnDeleteClick();
-  EXPECT_EQ(m_asked, QStringList{QStringLiteral("Are you sure you want to delete 2 selected profile(s)?")});
+  EXPECT_EQ(m_asked,
+            QStringList{QStringLiteral("Are you sure you want to delete 2 selected profile(s)?")});
   EXPECT_EQ(FileNames(), (QStringList{"roast-1.json", "roast-2.json", "roast-3.json"}));
   EXPECT_EQ(m_window->lblProfilSti->text(), InFolder(QStringLiteral("roast-3.json")));
   ASSERT_EQ(m_window->List().selectionModel()->selectedRows().size(), 1);
@@ -162,9 +167,11 @@ TEST_F(MainWindowFilesTest, DeletingSelectedRowsSelectsTheNewLastRowThenEmpties)
   EXPECT_EQ(m_window->Model().rowCount(), 3);
 
   m_confirm = true;
-  Select({QStringLiteral("roast-1.json"), QStringLiteral("roast-2.json"), QStringLiteral("roast-3.json")});
+  Select({QStringLiteral("roast-1.json"), QStringLiteral("roast-2.json"),
+          QStringLiteral("roast-3.json")});
   m_window->btnDeleteClick();
-  EXPECT_EQ(m_asked.last(), QStringLiteral("Are you sure you want to delete 3 selected profile(s)?"));
+  EXPECT_EQ(m_asked.last(),
+            QStringLiteral("Are you sure you want to delete 3 selected profile(s)?"));
   EXPECT_EQ(m_window->Model().rowCount(), 0);
   EXPECT_TRUE(m_window->lblProfilSti->text().isEmpty());
   EXPECT_EQ(m_window->Composer().State().chartProfileCount, 0);
@@ -177,7 +184,8 @@ TEST_F(MainWindowFilesTest, DeleteThatFailsKeepsRowAndSaysWhy) {
   m_window->btnDeleteClick();
   ASSERT_EQ(m_messages.size(), 1);
   EXPECT_EQ(m_messages[0].caption, QStringLiteral("Delete profiles"));
-  EXPECT_TRUE(m_messages[0].text.contains(QLatin1String("roast-2.json: The file does not exist."))) << m_messages[0].text.toStdString();
+  EXPECT_TRUE(m_messages[0].text.contains(QLatin1String("roast-2.json: The file does not exist.")))
+      << m_messages[0].text.toStdString();
   EXPECT_FALSE(m_messages[0].text.contains(QLatin1String("roast-1.json")));
   // Neither file is in the folder any more, so neither row stays.
   EXPECT_EQ(RowOf(QStringLiteral("roast-1.json")), -1);
@@ -186,10 +194,12 @@ TEST_F(MainWindowFilesTest, DeleteThatFailsKeepsRowAndSaysWhy) {
 }
 
 TEST_F(MainWindowFilesTest, MovingSelectedRowsRemovesOnlyWhatMoved) {
-  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("LastMoveFolder"), QStringLiteral("/last/move"));
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("LastMoveFolder"),
+                       QStringLiteral("/last/move"));
   // roast-2.json cannot go: a folder of that name is in the target.
   ASSERT_TRUE(QDir().mkpath(QDir(m_target).filePath(QStringLiteral("roast-2.json"))));
-  Select({QStringLiteral("roast-1.json"), QStringLiteral("roast-2.json"), QStringLiteral("roast-3.json")});
+  Select({QStringLiteral("roast-1.json"), QStringLiteral("roast-2.json"),
+          QStringLiteral("roast-3.json")});
   const QString current = m_window->lblProfilSti->text();
   m_chosenFolder = m_target;
   m_window->btnMoveClick();
@@ -199,13 +209,15 @@ TEST_F(MainWindowFilesTest, MovingSelectedRowsRemovesOnlyWhatMoved) {
   EXPECT_TRUE(QFile::exists(QDir(m_target).filePath(QStringLiteral("roast-1.json"))));
   EXPECT_TRUE(QFile::exists(InFolder(QStringLiteral("roast-2.json"))));
   ASSERT_EQ(m_messages.size(), 1);
-  EXPECT_TRUE(m_messages[0].text.startsWith(QLatin1String("1 of 3 profile(s) could not be moved:\nroast-2.json: ")));
+  EXPECT_TRUE(m_messages[0].text.startsWith(
+      QLatin1String("1 of 3 profile(s) could not be moved:\nroast-2.json: ")));
   // The label follows the current file only when that one moved.
   const QString expected = QFileInfo(current).fileName() == QLatin1String("roast-2.json")
                                ? current
                                : QDir(m_target).filePath(QFileInfo(current).fileName());
   EXPECT_EQ(m_window->lblProfilSti->text(), expected);
-  EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("LastMoveFolder"), {}), m_target);
+  EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("LastMoveFolder"), {}),
+            m_target);
   EXPECT_TRUE(m_window->ProfilesChanged);
 }
 
@@ -222,7 +234,8 @@ TEST_F(MainWindowFilesTest, MovingIntoTheSameFolderKeepsTheRows) {
 
 TEST_F(MainWindowFilesTest, MovingTheShownProfileNeverReplaces) {
   ShowWithoutSelection(QStringLiteral("roast-4.json"));
-  ASSERT_TRUE(QFile::copy(InFolder(QStringLiteral("roast-1.json")), QDir(m_target).filePath(QStringLiteral("roast-4.json"))));
+  ASSERT_TRUE(QFile::copy(InFolder(QStringLiteral("roast-1.json")),
+                          QDir(m_target).filePath(QStringLiteral("roast-4.json"))));
   m_chosenFolder = m_target;
   m_window->btnMoveClick();
   ASSERT_EQ(m_messages.size(), 1);
@@ -234,7 +247,8 @@ TEST_F(MainWindowFilesTest, MovingTheShownProfileNeverReplaces) {
   m_messages.clear();
   m_window->btnMoveClick();
   EXPECT_TRUE(m_messages.isEmpty());
-  EXPECT_EQ(m_window->lblProfilSti->text(), QDir(m_target).filePath(QStringLiteral("roast-4.json")));
+  EXPECT_EQ(m_window->lblProfilSti->text(),
+            QDir(m_target).filePath(QStringLiteral("roast-4.json")));
   EXPECT_EQ(RowOf(QStringLiteral("roast-4.json")), -1);
   EXPECT_TRUE(m_window->ProfilesChanged);
 }
@@ -247,7 +261,8 @@ TEST_F(MainWindowFilesTest, CopyingTheShownProfileReplacesWithoutAsking) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
   }
-  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("LastCopyFolder"), QStringLiteral("/last/copy"));
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("LastCopyFolder"),
+                       QStringLiteral("/last/copy"));
   m_chosenFolder = m_target;
   m_window->btnCopyClick();
   EXPECT_EQ(m_asked, QStringList{QStringLiteral("Copy profiles to @ /last/copy")});
@@ -258,18 +273,21 @@ TEST_F(MainWindowFilesTest, CopyingTheShownProfileReplacesWithoutAsking) {
   EXPECT_EQ(copied.readAll(), original.readAll());
   EXPECT_EQ(m_window->Model().rowCount(), 5);
   EXPECT_EQ(m_window->lblProfilSti->text(), InFolder(QStringLiteral("roast-2.json")));
-  EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("LastCopyFolder"), {}), m_target);
+  EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("LastCopyFolder"), {}),
+            m_target);
   EXPECT_FALSE(m_window->ProfilesChanged);
 
   // Selected rows ask before replacing; a cancelled picker stores nothing.
   Select({QStringLiteral("roast-2.json"), QStringLiteral("roast-3.json")});
   m_asked.clear();
   m_window->btnCopyClick();
-  EXPECT_EQ(m_asked, (QStringList{QStringLiteral("Copy profiles to @ ") + m_target, QStringLiteral("replace roast-2.json")}));
+  EXPECT_EQ(m_asked, (QStringList{QStringLiteral("Copy profiles to @ ") + m_target,
+                                  QStringLiteral("replace roast-2.json")}));
   EXPECT_TRUE(QFile::exists(QDir(m_target).filePath(QStringLiteral("roast-3.json"))));
   m_chosenFolder.clear();
   m_window->btnCopyClick();
-  EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("LastCopyFolder"), {}), m_target);
+  EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("LastCopyFolder"), {}),
+            m_target);
 }
 
 TEST_F(MainWindowFilesTest, SavesEveryPictureType) {
@@ -281,9 +299,12 @@ TEST_F(MainWindowFilesTest, SavesEveryPictureType) {
     QByteArray start;
     int offset;
   } cases[] = {
-      {"chart.jpg", QByteArray("\xFF\xD8\xFF", 3), 0}, {"chart.bmp", "BM", 0},
-      {"chart.EMF", " EMF", 40},                       {"chart.png", "\x89PNG", 0},
-      {"chart.svg", "<svg", -1},                       {"chart.pdf", "%PDF-", 0},
+      {"chart.jpg", QByteArray("\xFF\xD8\xFF", 3), 0},
+      {"chart.bmp", "BM", 0},
+      {"chart.EMF", " EMF", 40},
+      {"chart.png", "\x89PNG", 0},
+      {"chart.svg", "<svg", -1},
+      {"chart.pdf", "%PDF-", 0},
       {"chart.picture", QByteArray("\xFF\xD8\xFF", 3), 0},
   };
   for (const auto& c : cases) {
@@ -299,7 +320,8 @@ TEST_F(MainWindowFilesTest, SavesEveryPictureType) {
       EXPECT_TRUE(bytes.contains(c.start));
     else
       EXPECT_EQ(bytes.mid(c.offset, c.start.size()), c.start);
-    EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("PicSaveFolder"), {}), pictures + QLatin1Char('/'));
+    EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("PicSaveFolder"), {}),
+              pictures + QLatin1Char('/'));
   }
   EXPECT_EQ(m_asked, QStringList{pictures + QStringLiteral("/ | roast-3")});
 
@@ -308,7 +330,8 @@ TEST_F(MainWindowFilesTest, SavesEveryPictureType) {
   m_window->SaveChartAs();
   ASSERT_EQ(m_messages.size(), 1);
   EXPECT_FALSE(m_messages[0].text.isEmpty());
-  EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("PicSaveFolder"), {}), pictures + QLatin1Char('/'));
+  EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("PicSaveFolder"), {}),
+            pictures + QLatin1Char('/'));
   // Cancelled: nothing.
   m_pictureName.clear();
   m_window->SaveChartAs();
@@ -358,7 +381,8 @@ TEST_F(MainWindowFilesTest, PrintsOneLandscapePageKeepingProportions) {
   const QString text = QString::fromLatin1(pdf);
   EXPECT_EQ(text.count(QRegularExpression(QStringLiteral(R"(/Type\s*/Page\b(?!s))"))), 1);
   const QRegularExpressionMatch box =
-      QRegularExpression(QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+))")).match(text);
+      QRegularExpression(QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+))"))
+          .match(text);
   ASSERT_TRUE(box.hasMatch());
   const double pageWidth = box.captured(1).toDouble();
   const double pageHeight = box.captured(2).toDouble();
@@ -368,7 +392,8 @@ TEST_F(MainWindowFilesTest, PrintsOneLandscapePageKeepingProportions) {
   ASSERT_FALSE(drawn.isEmpty()) << "no picture on the page";
   EXPECT_NEAR(drawn.width() / drawn.height(), double(picture.width()) / picture.height(), 0.01);
   // It fills the page's width or its height.
-  EXPECT_TRUE(std::abs(drawn.width() - pageWidth) < pageWidth * 0.05 || std::abs(drawn.height() - pageHeight) < pageHeight * 0.05)
+  EXPECT_TRUE(std::abs(drawn.width() - pageWidth) < pageWidth * 0.05 ||
+              std::abs(drawn.height() - pageHeight) < pageHeight * 0.05)
       << drawn.width() << " x " << drawn.height() << " on " << pageWidth << " x " << pageHeight;
 
   // A printer that cannot start is a message.

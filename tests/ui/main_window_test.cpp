@@ -24,7 +24,9 @@
 #include "ui/settings_dialog.h"
 
 // Readable failures for texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace kavrilo::ui {
 namespace {
@@ -41,7 +43,8 @@ class MainWindowTest : public ::testing::Test {
       files[i].options.roastName = "Roast " + std::to_string(i + 1);
     }
     ASSERT_TRUE(samplegen::WriteSampleFiles(m_folder.toStdString(), files));
-    m_store = std::make_unique<settings::TSettingsStore>(m_temp.filePath(QStringLiteral("Kavrilo.ini")));
+    m_store =
+        std::make_unique<settings::TSettingsStore>(m_temp.filePath(QStringLiteral("Kavrilo.ini")));
   }
 
   // The windows as the program creates them, the main window first.
@@ -57,7 +60,8 @@ class MainWindowTest : public ::testing::Test {
     QItemSelectionModel* selection = m_window->List().selectionModel();
     selection->clearSelection();
     for (int row : rows)
-      selection->select(m_window->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      selection->select(m_window->Model().index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
 
   bool WaitForDraw(int before) {
@@ -73,7 +77,8 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, StartsInTheSavedFolderWithTheLastProfile) {
   m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
-  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("LastFile"), QStringLiteral("/elsewhere/ROAST-3.JSON"));
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("LastFile"),
+                       QStringLiteral("/elsewhere/ROAST-3.JSON"));
   m_store->WriteInteger(QStringLiteral("Start"), QStringLiteral("ProfilWidth"), 200);
   m_store->WriteInteger(QStringLiteral("Start"), QStringLiteral("PKol5"), 90);
   Start();
@@ -82,15 +87,18 @@ TEST_F(MainWindowTest, StartsInTheSavedFolderWithTheLastProfile) {
   for (int c : {4, 5, 6}) EXPECT_TRUE(m_window->List().isColumnHidden(c));
   ASSERT_TRUE(WaitForDraw(0));
   EXPECT_TRUE(m_window->Chart().Chart().Title().startsWith(QStringLiteral("Roast 3 ")));
-  EXPECT_EQ(m_window->lblProfilSti->text(), QDir(m_folder).filePath(QStringLiteral("roast-3.json")));
+  EXPECT_EQ(m_window->lblProfilSti->text(),
+            QDir(m_folder).filePath(QStringLiteral("roast-3.json")));
   EXPECT_EQ(m_window->btnAvROR->text(), QStringLiteral("&Full ROR"));
   EXPECT_GE(m_window->width(), 940);
 }
 
 TEST_F(MainWindowTest, FirstRunShowsTheBundledSamples) {
-  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_temp.filePath(QStringLiteral("gone")));
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"),
+                       m_temp.filePath(QStringLiteral("gone")));
   Start();
-  EXPECT_EQ(QDir(m_window->CurrentFolder()).canonicalPath(), QDir(QStringLiteral(KAVRILO_SAMPLES)).canonicalPath());
+  EXPECT_EQ(QDir(m_window->CurrentFolder()).canonicalPath(),
+            QDir(QStringLiteral(KAVRILO_SAMPLES)).canonicalPath());
   EXPECT_GT(m_window->Model().rowCount(), 3);
   // No last file: the empty chart.
   EXPECT_EQ(m_window->Chart().Chart().Title(), QStringLiteral("Roasting profile"));
@@ -105,7 +113,8 @@ TEST_F(MainWindowTest, OneTimeCheckMarksFilesOfOneSamplePerSecond) {
   m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
   Start();
   EXPECT_TRUE(QFile::exists(QDir(m_folder).filePath(QStringLiteral("slow-SA1.json"))));
-  EXPECT_TRUE(m_store->ReadBool(QStringLiteral("Start"), QStringLiteral("HarTjekketSA1Ext"), false));
+  EXPECT_TRUE(
+      m_store->ReadBool(QStringLiteral("Start"), QStringLiteral("HarTjekketSA1Ext"), false));
 }
 
 TEST_F(MainWindowTest, BurstOfSelectionsDrawsOnceAndAtMostThree) {
@@ -155,7 +164,10 @@ TEST_F(MainWindowTest, SettingsDialogAppliesOrRestores) {
   EXPECT_EQ(m_window->Chart().Chart().FixedYAxis(), 480);
   EXPECT_EQ(m_window->Chart().Chart().AxisYTitle(), QStringLiteral("Temperature °F"));
   EXPECT_EQ(m_window->btnAvROR->text(), QStringLiteral("A&veraged ROR"));
-  EXPECT_TRUE(m_window->Model().data(m_window->Model().index(0, 2)).toString().endsWith(QStringLiteral("oz")));
+  EXPECT_TRUE(m_window->Model()
+                  .data(m_window->Model().index(0, 2))
+                  .toString()
+                  .endsWith(QStringLiteral("oz")));
   EXPECT_EQ(m_store->ReadInteger(QStringLiteral("Settings"), QStringLiteral("TempUnit"), 0), 1);
   bool fullRor = false;
   for (int i = 0; i < m_window->Chart().Chart().SeriesCount(); ++i)
@@ -166,7 +178,8 @@ TEST_F(MainWindowTest, SettingsDialogAppliesOrRestores) {
   const QString title = m_window->Chart().Chart().Title();
   m_dialog->txtIgnoreDataSecs->setValue(33);
   m_dialog->accept();
-  EXPECT_EQ(m_store->ReadInteger(QStringLiteral("Settings"), QStringLiteral("IgnoreDataSecs"), 0), 33);
+  EXPECT_EQ(m_store->ReadInteger(QStringLiteral("Settings"), QStringLiteral("IgnoreDataSecs"), 0),
+            33);
   EXPECT_EQ(m_window->Chart().Chart().Title(), title);
   EXPECT_TRUE(SettingsCaption().startsWith(QStringLiteral("Settings      | Ver. ")));
 }
@@ -185,14 +198,16 @@ TEST_F(MainWindowTest, CloseWritesTheWindowState) {
   EXPECT_EQ(m_store->ReadInteger(start, QStringLiteral("WindowState"), -1), 0);
   EXPECT_EQ(m_store->ReadInteger(start, QStringLiteral("Width"), 0), 1000);
   EXPECT_GE(m_store->ReadInteger(start, QStringLiteral("ProfilWidth"), 0), 313);
-  EXPECT_EQ(m_store->ReadInteger(start, QStringLiteral("PKol5"), -1), -1) << "hidden columns are not written";
+  EXPECT_EQ(m_store->ReadInteger(start, QStringLiteral("PKol5"), -1), -1)
+      << "hidden columns are not written";
 
   // A second run comes back to the same profile.
   m_dialog.reset();  // a child of the window
   m_window.reset();
   Start();
   ASSERT_TRUE(WaitForDraw(0));
-  EXPECT_EQ(m_window->lblProfilSti->text(), QDir(m_folder).filePath(QStringLiteral("roast-2.json")));
+  EXPECT_EQ(m_window->lblProfilSti->text(),
+            QDir(m_folder).filePath(QStringLiteral("roast-2.json")));
 }
 
 TEST(SingleInstance, SecondStartKnocksAndEnds) {

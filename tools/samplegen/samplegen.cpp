@@ -20,7 +20,9 @@ using json::TqsJSONstring;
 
 namespace {
 
-double Round1(double x) { return std::round(x * 10.0) / 10.0; }
+double Round1(double x) {
+  return std::round(x * 10.0) / 10.0;
+}
 
 TqsJSONlist* NumberList(const std::vector<double>& values) {
   auto* list = new TqsJSONlist();
@@ -70,18 +72,31 @@ std::string Uuid(std::mt19937& rng) {
   return s;
 }
 
-void Indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+void Indent(std::string& out, int depth) {
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
 
 void PrettyString(const std::u16string& text, std::string& out) {
   out.push_back('"');
   for (char c : json::Utf16ToUtf8(text)) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default: out.push_back(c);
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   out.push_back('"');
@@ -180,7 +195,10 @@ TCurves MakeCurves(const TSampleOptions& o, std::mt19937& rng, int samples, doub
     double sum = 0;
     for (int k = from; k <= i; ++k) sum += rawRor[static_cast<std::size_t>(k)];
     c.ror.push_back(Round1(sum / (i - from + 1)));
-    c.drumRor.push_back(Round1(i > 0 ? (c.drum[static_cast<std::size_t>(i)] - c.drum[static_cast<std::size_t>(i - 1)]) * rate * 60.0 : 0.0));
+    c.drumRor.push_back(Round1(
+        i > 0 ? (c.drum[static_cast<std::size_t>(i)] - c.drum[static_cast<std::size_t>(i - 1)]) *
+                    rate * 60.0
+              : 0.0));
   }
   auto firstAbove = [&](double level) {
     for (int i = 30 * rate; i < samples; ++i)
@@ -249,12 +267,16 @@ std::string GenerateProfileText(const TSampleOptions& o) {
   };
   std::vector<TChange> changes = {{6, 5 + static_cast<int>(rng() % 4), 0}, {6, 2, 1}, {6, 8, 2}};
   for (int k = 1; k <= 6; ++k) {
-    const int index = std::min(roastEndIndex - 1, k * roastEndIndex / 7 + static_cast<int>(rng() % 20));
+    const int index =
+        std::min(roastEndIndex - 1, k * roastEndIndex / 7 + static_cast<int>(rng() % 20));
     const int ctrl = static_cast<int>(rng() % 3);
-    const int value = ctrl == 0 ? 3 + static_cast<int>(rng() % 7) : (ctrl == 1 ? 1 + static_cast<int>(rng() % 6) : 6 + static_cast<int>(rng() % 4));
+    const int value =
+        ctrl == 0 ? 3 + static_cast<int>(rng() % 7)
+                  : (ctrl == 1 ? 1 + static_cast<int>(rng() % 6) : 6 + static_cast<int>(rng() % 4));
     changes.push_back({index, value, ctrl});
   }
-  std::stable_sort(changes.begin(), changes.end(), [](const TChange& a, const TChange& b) { return a.index < b.index; });
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const TChange& a, const TChange& b) { return a.index < b.index; });
   if (o.withActions) {
     auto* actions = new TqsJSONobject(true);
     actions->AddField("actionTempList", new TqsJSONlist());
@@ -269,7 +291,8 @@ std::string GenerateProfileText(const TSampleOptions& o) {
     actions->AddField("actionTimeList", list);
     doc.AddField("actions", actions);
   } else {
-    static const char* const kSeries[] = {"inductionPowerSetting", "blowerSetting", "drumSpeedSetting"};
+    static const char* const kSeries[] = {"inductionPowerSetting", "blowerSetting",
+                                          "drumSpeedSetting"};
     for (int ctrl = 0; ctrl < 3; ++ctrl) {
       std::vector<double> values(static_cast<std::size_t>(samples), 0.0);
       int current = 0;
@@ -295,7 +318,8 @@ std::string GenerateProfileText(const TSampleOptions& o) {
   else
     AddText(doc, "dateTime", DateTimeText(o.startMsecs));
   if (!o.roastName.empty()) AddText(doc, "roastName", o.roastName);
-  AddMaybeText(doc, "ambient", 18 + static_cast<int>(o.seed % 8), o.numbersAsText, o.numbersAsText ? " C" : "");
+  AddMaybeText(doc, "ambient", 18 + static_cast<int>(o.seed % 8), o.numbersAsText,
+               o.numbersAsText ? " C" : "");
   AddMaybeText(doc, "humidity", 30 + static_cast<int>(o.seed % 30), o.numbersAsText);
   if (o.missingSeconds < 0) AddNumber(doc, "virtualSamples", -o.missingSeconds * rate);
   doc.AddField("hasError", new TqsJSONboolean(false));
@@ -311,9 +335,9 @@ std::string GenerateProfileText(const TSampleOptions& o) {
 }
 
 std::vector<TSampleFile> VariedFolder(int count, unsigned seed) {
-  static const char* const kBeans[] = {"Ethiopia Guji", "Kenya AA", "Colombia Huila",
-                                       "Brazil Cerrado", "Guatemala Antigua", "Sumatra Mandheling",
-                                       "Rwanda Nyamasheke", "Costa Rica Tarrazu"};
+  static const char* const kBeans[] = {
+      "Ethiopia Guji",     "Kenya AA",           "Colombia Huila",    "Brazil Cerrado",
+      "Guatemala Antigua", "Sumatra Mandheling", "Rwanda Nyamasheke", "Costa Rica Tarrazu"};
   std::vector<TSampleFile> files;
   std::mt19937 rng(seed);
   for (int i = 0; i < count; ++i) {
@@ -328,13 +352,17 @@ std::vector<TSampleFile> VariedFolder(int count, unsigned seed) {
     o.numericDateTime = rng() % 5 != 0;
     o.numbersAsText = rng() % 3 == 0;
     o.secondCrack = rng() % 6 == 0;
-    o.startMsecs = 1577836800000LL + static_cast<long long>(i) * 86400000LL * 2 + (rng() % 36000) * 1000LL;
+    o.startMsecs =
+        1577836800000LL + static_cast<long long>(i) * 86400000LL * 2 + (rng() % 36000) * 1000LL;
     o.weightGreen = 250 + static_cast<int>(rng() % 30) * 10;
     o.rating = static_cast<int>(rng() % 6);
-    if (rng() % 2) o.roastName = "#" + std::to_string(i + 1) + " " + kBeans[rng() % 8];
-    else o.roastName.clear();
+    if (rng() % 2)
+      o.roastName = "#" + std::to_string(i + 1) + " " + kBeans[rng() % 8];
+    else
+      o.roastName.clear();
     char name[64];
-    const char* marker = i % 17 == 5 ? "-KVO" : (i % 23 == 7 ? "-KVP" : (o.sampleRate == 1 && i % 2 ? "-SA1" : ""));
+    const char* marker =
+        i % 17 == 5 ? "-KVO" : (i % 23 == 7 ? "-KVP" : (o.sampleRate == 1 && i % 2 ? "-SA1" : ""));
     if (i % 17 == 5) o.missingSeconds = -(10 + i % 30);  // repaired: virtual samples recorded
     std::snprintf(name, sizeof name, "roast-%04d%s.json", i + 1, marker);
     f.fileName = name;
@@ -412,7 +440,8 @@ bool WriteSampleFiles(const std::string& folder, const std::vector<TSampleFile>&
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   for (const TSampleFile& f : files) {
-    std::ofstream out(std::filesystem::path(folder) / f.fileName, std::ios::binary | std::ios::trunc);
+    std::ofstream out(std::filesystem::path(folder) / f.fileName,
+                      std::ios::binary | std::ios::trunc);
     const std::string text = GenerateProfileText(f.options);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out) return false;

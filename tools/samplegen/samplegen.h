@@ -11,14 +11,14 @@ namespace kavrilo::samplegen {
 
 struct TSampleOptions {
   unsigned seed = 1;
-  int sampleRate = 2;            // 1, 2 or 4 samples per second
-  int roastSeconds = 600;        // charge to drop
-  int coolingSeconds = 0;        // samples recorded after the drop
-  bool withActions = true;       // "actions" list; otherwise the three setting series
-  int missingSeconds = 0;        // seconds of samples the recording lost
-  bool numericDateTime = true;   // Unix milliseconds; otherwise the date-time text
-  bool numbersAsText = false;    // weights, rating, ambient and humidity stored as text
-  bool pretty = true;            // two-space indent, one element per line, final newline
+  int sampleRate = 2;           // 1, 2 or 4 samples per second
+  int roastSeconds = 600;       // charge to drop
+  int coolingSeconds = 0;       // samples recorded after the drop
+  bool withActions = true;      // "actions" list; otherwise the three setting series
+  int missingSeconds = 0;       // seconds of samples the recording lost
+  bool numericDateTime = true;  // Unix milliseconds; otherwise the date-time text
+  bool numbersAsText = false;   // weights, rating, ambient and humidity stored as text
+  bool pretty = true;           // two-space indent, one element per line, final newline
   bool secondCrack = false;
   bool ratingAsRoastRating = false;  // "roastRating" instead of the recorder's "rating"
   long long startMsecs = 1600622540630LL;

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     ok = WriteSampleFiles(argv[2], BundledSamples());
   } else if (mode == "varied" && (argc == 4 || argc == 5)) {
     const int count = std::atoi(argv[2]);
-    const unsigned seed = argc == 5 ? static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)) : 1u;
+    const unsigned seed =
+        argc == 5 ? static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)) : 1u;
     ok = count > 0 && WriteSampleFiles(argv[3], VariedFolder(count, seed));
   } else {
     std::fprintf(stderr,
