@@ -81,15 +81,24 @@ void BM_DrawSelection(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ProfileText().size()));
 }
 
-BENCHMARK(BM_Parse)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawSelection)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadAndCompose)->Unit(benchmark::kMicrosecond);
+// Medians of several runs: the ratios compare times of a few hundred microseconds on a
+// machine that may be busy with other work.
+BENCHMARK(BM_Parse)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawSelection)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadAndCompose)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 class TCapture : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (!r.error_occurred) m_time[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      if (!r.error_occurred && r.aggregate_name == "median")
+        m_time[r.run_name.function_name] = r.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> m_time;

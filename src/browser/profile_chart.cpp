@@ -196,24 +196,29 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
 
 void TProfileChart::AddTemperatureSeries(const TqsJSONobject& doc, std::string_view key,
                                          const QString& title, bool inLegend, bool storeEvents) {
-  const std::vector<double> decoded = storeEvents ? std::vector<double>() : SeriesValues(doc, key);
-  const std::vector<double>& values = storeEvents ? m_bean : decoded;
-  if (values.empty()) return;
+  // The bean temperature was decoded for the events; the others are read one sample per
+  // second straight from the document.
+  const TqsJSONlist* list = storeEvents ? nullptr : Series(doc, key);
+  const int length = storeEvents ? static_cast<int>(m_bean.size()) : (list ? list->GetCount() : 0);
+  if (length == 0) return;
+  auto sample = [&](int i) {
+    return storeEvents ? m_bean[static_cast<std::size_t>(i)] : SampleOf(*list, i);
+  };
   const int rate = m_state.sampleRate;
   const auto unit = m_settings.tempUnit;
   TNiceSeries& series = m_chart.AddSeries(chart::skLine, inLegend);
   series.SetTitle(title);
-  const int n = std::min(static_cast<int>(values.size()), m_state.roastEndIndex);
+  const int n = std::min(length, m_state.roastEndIndex);
   series.Reserve(n / rate + 1);
   const double floor = TemperatureToDisplay(0.0, unit);
   for (int i = 0; i < n; i += rate) {
-    const double v = TemperatureToDisplay(values[static_cast<std::size_t>(i)], unit);
+    const double v = TemperatureToDisplay(sample(i), unit);
     if (v > floor) series.AddXY(0, QString(), QString(), v, i / rate);
   }
   if (storeEvents)
     for (std::size_t k = 0; k < kChartEventCount; ++k) {
       const auto index = static_cast<std::size_t>(m_state.eventIndexes[k]);
-      m_state.eventTemperatures[k] = index < values.size() ? values[index] : 0.0;
+      m_state.eventTemperatures[k] = index < m_bean.size() ? m_bean[index] : 0.0;
     }
 }
 
