@@ -16,6 +16,7 @@
 #include "browser/profile_summary.h"
 #include "browser/settings_apply.h"
 #include "settings/settings_store.h"
+#include "settings/settings_values.h"
 
 class QAction;
 class QFrame;
@@ -149,6 +150,10 @@ class TfrmKavrilo : public QMainWindow {
       const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>&
           operation);
   void Message(const browser::TChartMessage& message);
+  // The folder a copy or move goes to, starting at the one used last; empty when there is
+  // nothing to act on (after saying so) or the user cancels.
+  QString AskTargetFolder(const settings::TStringValue& last, const QString& caption,
+                          const std::vector<int>& selected, const QString& current);
   void ShowEmptyProfile();
   void DrawRowAsCurrent(int row);
 

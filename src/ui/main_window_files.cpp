@@ -88,18 +88,22 @@ browser::TFileOperationReport TfrmKavrilo::RunFileOperation(
   return operation(hooks);
 }
 
+QString TfrmKavrilo::AskTargetFolder(const settings::TStringValue& last, const QString& caption,
+                                     const std::vector<int>& selected, const QString& current) {
+  if (selected.empty() && current.isEmpty()) {
+    Message(browser::NoProfileSelectedMessage());
+    return {};
+  }
+  const QString start = m_store.ReadString(Section(last), Name(last), QString());
+  return m_dialogs.chooseFolder ? m_dialogs.chooseFolder(caption, start)
+                                : ChooseFolder(this, caption, start);
+}
+
 void TfrmKavrilo::btnCopyClick() {
   const std::vector<int> selected = SelectedRows();
   const QString current = lblProfilSti->text();
-  if (selected.empty() && current.isEmpty()) {
-    Message(browser::NoProfileSelectedMessage());
-    return;
-  }
-  const QString start = m_store.ReadString(Section(settings::value::LastCopyFolder),
-                                           Name(settings::value::LastCopyFolder), QString());
-  const QString caption = QStringLiteral("Copy profiles to");
-  const QString folder = m_dialogs.chooseFolder ? m_dialogs.chooseFolder(caption, start)
-                                                : ChooseFolder(this, caption, start);
+  const QString folder = AskTargetFolder(settings::value::LastCopyFolder,
+                                         QStringLiteral("Copy profiles to"), selected, current);
   if (folder.isEmpty()) return;
   const browser::TFileCommandTargets targets =
       browser::FileCommandTargets(m_model->List(), m_folder, selected, current);
@@ -119,15 +123,8 @@ void TfrmKavrilo::btnCopyClick() {
 void TfrmKavrilo::btnMoveClick() {
   const std::vector<int> selected = SelectedRows();
   const QString current = lblProfilSti->text();
-  if (selected.empty() && current.isEmpty()) {
-    Message(browser::NoProfileSelectedMessage());
-    return;
-  }
-  const QString start = m_store.ReadString(Section(settings::value::LastMoveFolder),
-                                           Name(settings::value::LastMoveFolder), QString());
-  const QString caption = QStringLiteral("Move profiles to");
-  const QString folder = m_dialogs.chooseFolder ? m_dialogs.chooseFolder(caption, start)
-                                                : ChooseFolder(this, caption, start);
+  const QString folder = AskTargetFolder(settings::value::LastMoveFolder,
+                                         QStringLiteral("Move profiles to"), selected, current);
   if (folder.isEmpty()) return;
   const browser::TFileCommandTargets targets =
       browser::FileCommandTargets(m_model->List(), m_folder, selected, current);
