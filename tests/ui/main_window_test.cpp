@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, BurstOfSelectionsDrawsOnceAndAtMostThree) {
   QSignalSpy drawn(m_window.get(), &TfrmKavrilo::SelectionDrawn);
   for (int k = 0; k < 5; ++k) {
     SelectRows({k});
-    QTest::qWait(50);
+    QCoreApplication::processEvents();  // events between the changes, but no time for the timer
   }
   SelectRows({0, 1, 2, 3, 4});
   ASSERT_TRUE(WaitForDraw(before));
