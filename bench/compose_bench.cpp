@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench_report.h"
 #include "browser/profile_chart.h"
 #include "chart/qpainter_surface.h"
 #include "profile/json.h"
@@ -93,29 +94,18 @@ BENCHMARK(BM_LoadAndCompose)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
-class TCapture : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.aggregate_name == "median")
-        m_time[r.run_name.function_name] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_time;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  TCapture capture;
+  kavrilo::bench::TRatioReporter capture(kavrilo::bench::TRatioReporter::Clock::Cpu, "median");
   benchmark::RunSpecifiedBenchmarks(&capture);
-  const double parse = capture.m_time["BM_Parse"];
-  const double compose = capture.m_time["BM_LoadAndCompose"];
+  const double parse = capture.Time("BM_Parse");
+  const double compose = capture.Time("BM_LoadAndCompose");
   std::fflush(stdout);
-  const double draw = capture.m_time["BM_DrawSelection"];
+  const double draw = capture.Time("BM_DrawSelection");
   if (parse > 0 && compose > 0) std::printf("\ncompose vs parse: %.2fx\n", compose / parse);
   if (parse > 0 && draw > 0) std::printf("draw selection vs parse: %.2fx\n", draw / parse);
   benchmark::Shutdown();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "profile/json.h"
 #include "samplegen/samplegen.h"
 
@@ -165,47 +166,24 @@ BENCHMARK(BM_Parse_Nlohmann)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Generate_Kavrilo)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Generate_RapidJSON)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration of every run for the ratio lines.
-class TCapture : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0)
-        m_seconds[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    auto it = m_seconds.find(name);
-    return it == m_seconds.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> m_seconds;
-};
-
-// Heap bytes in use, as the C library counts them.
-std::size_t HeapInUse() {
-  return mallinfo2().uordblks;
-}
-
 double MemoryRatio(const TCorpus& corpus) {
   std::size_t ours = 0, theirs = 0;
   {
-    const std::size_t before = HeapInUse();
+    const std::size_t before = kavrilo::bench::HeapInUse();
     std::vector<JsonPtr> trees;
     trees.reserve(corpus.texts.size());
     for (const std::string& t : corpus.texts) trees.push_back(ParseJsonText(t));
-    ours = HeapInUse() - before;
+    ours = kavrilo::bench::HeapInUse() - before;
   }
   {
-    const std::size_t before = HeapInUse();
+    const std::size_t before = kavrilo::bench::HeapInUse();
     std::vector<std::unique_ptr<rapidjson::Document>> trees;
     trees.reserve(corpus.texts.size());
     for (const std::string& t : corpus.texts) {
       trees.push_back(std::make_unique<rapidjson::Document>());
       trees.back()->Parse(t.data(), t.size());
     }
-    theirs = HeapInUse() - before;
+    theirs = kavrilo::bench::HeapInUse() - before;
   }
   return theirs ? static_cast<double>(ours) / static_cast<double>(theirs) : 0.0;
 }
@@ -214,7 +192,7 @@ double MemoryRatio(const TCorpus& corpus) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TCapture capture;
+  kavrilo::bench::TRatioReporter capture;
   benchmark::RunSpecifiedBenchmarks(&capture);
 
   auto ratio = [&](const char* label, const char* ours, const char* theirs, int which,

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_report.h"
 #include "browser/profile_list.h"
 #include "samplegen/samplegen.h"
 
@@ -115,31 +116,6 @@ BENCHMARK(BM_ListFill)
     ->UseRealTime();
 BENCHMARK(BM_Simdjson)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the wall-clock time per iteration of every run for the ratio lines.
-class TCapture : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the mean stands for the run.
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0 &&
-          (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean"))
-        m_seconds[r.run_name.str()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    auto it = m_seconds.find(name);
-    return it == m_seconds.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> m_seconds;
-};
-
-// Heap bytes in use, as the C library counts them.
-std::size_t HeapInUse() {
-  return mallinfo2().uordblks;
-}
-
 // Bytes the rows of a filled list keep, per row, over a folder of 10,000 small profiles
 // (the size of a file does not change the size of its row).
 double RowBytesPerProfile(int count) {
@@ -150,11 +126,11 @@ double RowBytesPerProfile(int count) {
     file.options.pretty = false;
   }
   kavrilo::samplegen::WriteSampleFiles(QFile::encodeName(dir.path()).toStdString(), files);
-  const std::size_t before = HeapInUse();
+  const std::size_t before = kavrilo::bench::HeapInUse();
   TProfileList list;
   list.Fill(dir.path(), TUserSettings());
   malloc_trim(0);
-  const std::size_t after = HeapInUse();
+  const std::size_t after = kavrilo::bench::HeapInUse();
   return list.RowCount() > 0 ? static_cast<double>(after - before) / list.RowCount() : 0.0;
 }
 
@@ -163,7 +139,7 @@ double RowBytesPerProfile(int count) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Folders();
-  TCapture capture;
+  kavrilo::bench::TRatioReporter capture(kavrilo::bench::TRatioReporter::Clock::Real);
   benchmark::RunSpecifiedBenchmarks(&capture);
 
   const unsigned cores = std::thread::hardware_concurrency();

@@ -28,13 +28,6 @@ int LabelCountFromData(double max) {
   return LimitLabels(TruncToInt(std::clamp(max / 60.0, -1e6, 1e6)) + 2);
 }
 
-QStringList SplitLines(const QString& text) {
-  QString normalised = text;
-  normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  normalised.replace(u'\r', u'\n');
-  return normalised.split(u'\n');
-}
-
 class Layouter {
  public:
   Layouter(TNiceChart& chart, TextMetrics& metrics)

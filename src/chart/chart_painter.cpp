@@ -30,13 +30,6 @@ QFont Bold(QFont font) {
   return font;
 }
 
-QStringList SplitLines(const QString& text) {
-  QString normalised = text;
-  normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  normalised.replace(u'\r', u'\n');
-  return normalised.split(u'\n');
-}
-
 class Painter {
  public:
   Painter(TNiceChart& chart, DrawingSurface& surface)

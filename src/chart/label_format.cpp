@@ -57,4 +57,11 @@ bool ParseDecimals(const QString& text, const ChartLocale& locale, double& value
   return ok;
 }
 
+QStringList SplitLines(const QString& text) {
+  QString normalised = text;
+  normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  normalised.replace(u'\r', u'\n');
+  return normalised.split(u'\n');
+}
+
 }  // namespace kavrilo::chart

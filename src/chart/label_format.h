@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace kavrilo::chart {
 
@@ -25,6 +26,9 @@ QString FormatMinutes(double minutes, const ChartLocale& locale);
 QString FormatAxisLabel(double value, bool asMinutes, const ChartLocale& locale);
 
 // Reads a number written by FormatDecimals; false when the text is not one.
+// The lines of a text that may break with "\r", "\r\n" or "\n" (series titles do).
+QStringList SplitLines(const QString& text);
+
 bool ParseDecimals(const QString& text, const ChartLocale& locale, double& value);
 
 }  // namespace kavrilo::chart
