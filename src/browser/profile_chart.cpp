@@ -155,13 +155,13 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
   const bool inLegend = !append;
   const int yellowing = m_state.eventIndexes[evYellowing];
   const int firstCrack = m_state.eventIndexes[evFirstCrackStart];
-  if (firstCrack > 0 && firstCrack > yellowing) AddPhaseBar(doc);
+  if (firstCrack > 0 && firstCrack > yellowing) AddPhaseBar();
 
   const int rorSeries = m_chart.SeriesCount();
   if (m_settings.showAvROR)
-    AddAveragedRor(doc, inLegend, chart::skSmooth);
+    AddAveragedRor(inLegend, chart::skSmooth);
   else
-    AddFullRor(doc, inLegend, chart::skLine);
+    AddFullRor(inLegend, chart::skLine);
   if (!append && m_chart.SeriesCount() > rorSeries) m_state.firstRorSeries = rorSeries;
 
   const int beanSeries = m_chart.SeriesCount();
@@ -222,7 +222,7 @@ void TProfileChart::AddTemperatureSeries(const TqsJSONobject& doc, std::string_v
     }
 }
 
-void TProfileChart::AddFullRor(const TqsJSONobject&, bool inLegend, int kind) {
+void TProfileChart::AddFullRor(bool inLegend, int kind) {
   if (m_ror.empty()) return;
   const int rate = m_state.sampleRate;
   TNiceSeries& series = m_chart.AddSeries(kind, inLegend);
@@ -235,7 +235,7 @@ void TProfileChart::AddFullRor(const TqsJSONobject&, bool inLegend, int kind) {
   }
 }
 
-void TProfileChart::AddAveragedRor(const TqsJSONobject&, bool inLegend, int kind) {
+void TProfileChart::AddAveragedRor(bool inLegend, int kind) {
   if (m_ror.empty()) return;
   const int rate = m_state.sampleRate;
   const auto unit = m_settings.tempUnit;
@@ -313,7 +313,7 @@ void TProfileChart::AddBandFromActions(const TqsJSONobject& doc, int ctrlType, c
   series.AddXY(0, QString(), QString(), previousValue, m_state.roastEndIndex / rate);
 }
 
-void TProfileChart::AddPhaseBar(const TqsJSONobject&) {
+void TProfileChart::AddPhaseBar() {
   const int rate = m_state.sampleRate;
   const int n = m_state.roastEndIndex;
   const int yellowing = m_state.eventIndexes[evYellowing];
@@ -383,9 +383,9 @@ std::optional<TChartMessage> TProfileChart::AddOtherROR() {
   m_chart.BeginUpdate();
   m_state.otherRorShown = true;
   if (m_settings.showAvROR)
-    AddFullRor(*m_state.document, true, chart::skLine);
+    AddFullRor(true, chart::skLine);
   else
-    AddAveragedRor(*m_state.document, true, chart::skThickLine);
+    AddAveragedRor(true, chart::skThickLine);
   m_chart.EndUpdate();
   return std::nullopt;
 }

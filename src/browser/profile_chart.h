@@ -89,13 +89,13 @@ class TProfileChart {
  private:
   void AddTemperatureSeries(const profile::TqsJSONobject& doc, std::string_view key,
                             const QString& title, bool inLegend, bool storeEvents);
-  void AddFullRor(const profile::TqsJSONobject& doc, bool inLegend, int kind);
-  void AddAveragedRor(const profile::TqsJSONobject& doc, bool inLegend, int kind);
+  void AddFullRor(bool inLegend, int kind);
+  void AddAveragedRor(bool inLegend, int kind);
   void AddBandFromList(const profile::TqsJSONobject& doc, std::string_view key,
                        const QString& title, bool inLegend);
   void AddBandFromActions(const profile::TqsJSONobject& doc, int ctrlType, const QString& title,
                           bool inLegend);
-  void AddPhaseBar(const profile::TqsJSONobject& doc);
+  void AddPhaseBar();
   void AddMarkers(bool lightened);
   QString Seconds(int seconds) const;
   QString Temperature(double celsius) const;
