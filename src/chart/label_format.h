@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ struct ChartLocale {
 
   // The separators of the process's locale.
   static ChartLocale System();
+  static ChartLocale Of(const QLocale& locale);
 };
 
 // At most maxDecimals decimals, rounded, without trailing zeros ("0.##" is maxDecimals 2).
