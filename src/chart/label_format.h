@@ -13,7 +13,7 @@ struct ChartLocale {
   QChar decimalSeparator = u'.';
   QChar timeSeparator = u':';
 
-  // The separators of the process's locale.
+  // The separators of the process's locale, and of a given one.
   static ChartLocale System();
   static ChartLocale Of(const QLocale& locale);
 };
