@@ -142,12 +142,48 @@ TEST_F(ProfileChartTest, FahrenheitConvertsCurvesAndMarkers) {
   EXPECT_EQ(m_chart.AxisYTitle(), QStringLiteral("Temperature °F"));
   const auto* bean = Find(QStringLiteral("Bean temp"));
   ASSERT_TRUE(bean);
-  // One point per second: the last at index 1198.
-  EXPECT_NEAR(bean->Points().back().Y, profile::CelsiusToFahrenheit(100 + 1198 / 12.0), 1e-9);
+  // One point per second: the last at index 1198, 199.83 °C.
+  EXPECT_NEAR(bean->Points().back().Y, 391.7, 1e-9);
   const auto* ror = Find(QStringLiteral("ROR full"));
   ASSERT_TRUE(ror);
   EXPECT_DOUBLE_EQ(ror->Points().back().Y, 180);  // 10 °C/min is 18 °F/min, drawn times 10
   EXPECT_EQ(m_chart.Markers()[2].text2, QStringLiteral("347°F"));
+  const auto* phases = Find(QStringLiteral("Phases"));
+  ASSERT_TRUE(phases);
+  ASSERT_EQ(phases->Count(), 3);
+  EXPECT_EQ(phases->Points()[2].text2, QStringLiteral("18°F/min."));
+  ASSERT_FALSE(m_chart.TextLines().isEmpty());
+  EXPECT_EQ(m_chart.TextLines()[0], QStringLiteral("Preheat: 428°F    AT: 70.7°F"));
+}
+
+// Times on the chart take the separators of the locale the chart was made with.
+TEST(ProfileChartLocale, TimesUseTheLocalesSeparator) {
+  TNiceChart chart;
+  SetupProfileChart(chart, TUserSettings());
+  TProfileChart composer(chart, TUserSettings(), QLocale(QLocale::Danish, QLocale::Denmark));
+  ASSERT_FALSE(
+      composer.LoadDocument(Doc(Roast("", 1180)), QStringLiteral("/p/r.json"), false, false));
+  EXPECT_EQ(chart.Note(), QStringLiteral("20 samples/0.10 missing"));
+  ASSERT_GE(chart.Markers().size(), 3u);
+  EXPECT_EQ(chart.Markers()[2].text1, QStringLiteral("7.30"));
+  const chart::TNiceSeries& phases = chart.Series(0);
+  ASSERT_EQ(phases.Title(), QStringLiteral("Phases"));
+  EXPECT_EQ(phases.Points()[0].text1, QStringLiteral("3.20 / 33,9%"));
+}
+
+// A sample every half second becomes a point every second, at the second it was taken.
+TEST_F(ProfileChartTest, BeanCurveKeepsItsTimes) {
+  ASSERT_FALSE(Load(Roast("")));
+  const auto* bean = Find(QStringLiteral("Bean temp"));
+  ASSERT_TRUE(bean);
+  ASSERT_EQ(bean->Count(), 600);
+  const std::pair<int, double> expected[] = {{0, 100}, {1, 100 + 1 / 6.0}, {6, 101}, {599, 199.8}};
+  for (const auto& [second, celsius] : expected) {
+    SCOPED_TRACE(second);
+    const auto& point = bean->Points()[static_cast<std::size_t>(second)];
+    EXPECT_EQ(point.X, second);
+    EXPECT_NEAR(point.Y, celsius, 0.05);
+  }
 }
 
 TEST_F(ProfileChartTest, AppendedProfileIsLighterAndOutOfTheLegend) {
@@ -203,6 +239,23 @@ TEST_F(ProfileChartTest, AveragedRorWindows) {
   // 61..90 all 10: the start point, then 300/30 = 10 drawn as 100. The rest: 9 samples of
   // 10 over a window of 10.
   const std::vector<std::pair<double, double>> expected = {{30, 0}, {37, 100}, {47, 90}};
+  EXPECT_EQ(points, expected);
+}
+
+// A roast that starts rising slowly: the first window shows at least 5 °C/min (150 over its
+// 30 samples), the later ones their plain mean.
+TEST_F(ProfileChartTest, AveragedRorFirstWindowHasAFloor) {
+  ASSERT_FALSE(
+      Load("{\"sampleRate\":2,\"totalRoastTime\":45,\"roastEndIndex\":91,"
+           "\"beanTemperature\":" +
+           Series(91, [](int i) { return 100 + i / 12.0; }) +
+           ",\"beanDerivative\":" + Series(91, [](int) { return 1.0; }) + "}"));
+  const auto* av = Find(QStringLiteral("ROR av."));
+  ASSERT_TRUE(av);
+  std::vector<std::pair<double, double>> points;
+  for (const auto& p : av->Points()) points.emplace_back(p.X, p.Y);
+  const std::vector<std::pair<double, double>> expected = {
+      {0, 0}, {7, 50}, {22, 10}, {37, 10}, {45, 0}};
   EXPECT_EQ(points, expected);
 }
 
@@ -355,6 +408,35 @@ TEST(ProfileSummary, NoticeBlinksFiveTimesAndStopsUnderTheMouse) {
   EXPECT_EQ(blink.Color(), TGapNoticeBlink::Normal());
 }
 
+// Where the bean curve runs close to the ROR curve (drawn at 100), the ROR label moves to
+// 15 pixels from the bean label, on its own side; far apart, it stays on its curve.
+TEST_F(ProfileChartTest, ReadoutLabelsArePushedApart) {
+  TUserSettings s;
+  s.showAvROR = false;
+  m_composer.SetSettings(s);
+  const struct {
+    const char* name;
+    double bean;
+    int push;  // ROR label minus bean label, 0 for no push
+  } cases[] = {{"RorJustBelow", 103, 15}, {"RorJustAbove", 97, -15}, {"FarApart", 160, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(
+        Load("{\"sampleRate\":2,\"totalRoastTime\":600,\"roastEndIndex\":1200,"
+             "\"beanTemperature\":" +
+             Series(1200, [&](int) { return c.bean; }) +
+             ",\"beanDerivative\":" + Series(1200, [](int) { return 10.0; }) + "}"));
+    m_chart.Layout(1000, 700);
+    const int beanY = m_chart.ValueToPixel(c.bean, 300).y();
+    const int rorY = m_chart.ValueToPixel(100, 300).y();
+    if (c.push != 0) ASSERT_LT(std::abs(rorY - beanY), 15) << "the curves must overlap";
+    const QPoint at = m_chart.ValueToPixel(50, 300);
+    const TReadout r = ReadoutAt(m_chart, m_composer.State(), s, at.x(), at.y(), kC);
+    EXPECT_EQ(r.beanTop, beanY);
+    EXPECT_EQ(r.rorTop, c.push == 0 ? rorY : beanY + c.push);
+  }
+}
+
 TEST_F(ProfileChartTest, ReadoutFollowsTheMouse) {
   TUserSettings s;
   s.showAvROR = false;
@@ -370,12 +452,14 @@ TEST_F(ProfileChartTest, ReadoutFollowsTheMouse) {
   EXPECT_EQ(r.labelX, at.x() + 3);
   double t = 0, y = 0;
   ASSERT_TRUE(m_chart.PixelToValue(at.x(), at.y(), t, y));
-  EXPECT_EQ(r.time, profile::FormatSeconds(static_cast<int>(std::nearbyint(t)), kC));
+  EXPECT_EQ(r.time, QStringLiteral("5:00"));
   EXPECT_TRUE(r.rorVisible);
   EXPECT_EQ(r.ror, QStringLiteral("10°C/min."));
-  EXPECT_TRUE(r.bean.endsWith(QStringLiteral("°C")));
-  // The ROR curve (drawn at 100) and the bean curve lie apart or are pushed 15 pixels apart.
-  EXPECT_TRUE(std::abs(r.rorTop - r.beanTop) >= 15 || r.rorTop == r.beanTop);
+  // The pixel may fall a little after five minutes: the bean curve there, or a second later.
+  EXPECT_TRUE(r.bean == QStringLiteral("150°C") || r.bean == QStringLiteral("150.2°C"))
+      << r.bean.toStdString();
+  // At five minutes the bean curve (150 °C) lies far above the ROR curve (drawn at 100).
+  EXPECT_EQ(r.rorTop, m_chart.ValueToPixel(100, 300).y());
 
   const TReadout outside =
       ReadoutAt(m_chart, m_composer.State(), s, plot.left - 5, plot.top - 5, kC);

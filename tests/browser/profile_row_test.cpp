@@ -136,7 +136,9 @@ TEST(RowTexts, DateInTheUsersFormat) {
   const QDate day =
       QDateTime::fromMSecsSinceEpoch(1600622540630LL, QTimeZone::utc()).toLocalTime().date();
   EXPECT_EQ(fromNumber.date, day);
-  EXPECT_EQ(fromNumber.Text(colDate), danish.toString(day, QLocale::ShortFormat));
+  // 17:22 UTC is the 20th in zones up to UTC+6, the 21st east of them.
+  EXPECT_EQ(fromNumber.Text(colDate), day == QDate(2020, 9, 20) ? QStringLiteral("20.09.2020")
+                                                                : QStringLiteral("21.09.2020"));
   const TProfileRow fromText = MakeProfileRow(*Doc(text), "a.json", options);
   EXPECT_EQ(fromText.date, QDate(2021, 3, 4));
   EXPECT_EQ(fromText.Text(colDate), "04.03.2021");

@@ -171,8 +171,10 @@ bool HasMagic(const QByteArray& bytes, const QString& extension) {
 }
 
 TEST(CliChart, EveryRealRecordingInEveryFormat) {
-  QStringList files = ProfileFiles(QStringLiteral(KAVRILO_REAL_FIXTURES));
-  if (files.isEmpty()) files = ProfileFiles(QStringLiteral(KAVRILO_SAMPLES));
+  const QStringList files = ProfileFiles(QStringLiteral(KAVRILO_REAL_FIXTURES));
+  if (files.isEmpty())
+    GTEST_SKIP() << "no real recordings in " << KAVRILO_REAL_FIXTURES
+                 << " (the samples run in CliFiles)";
   QTemporaryDir out;
   const QStringList extensions = {"png", "jpg", "bmp", "emf", "svg", "pdf"};
   for (int i = 0; i < files.size(); ++i) {

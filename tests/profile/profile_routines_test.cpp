@@ -54,6 +54,11 @@ TEST(ProfileTexts, SecondsAndNumbers) {
   EXPECT_EQ(FormatSeconds(-65, c), "-1:05");
   EXPECT_EQ(SecondsOrDash(0, c), "-");
   EXPECT_EQ(SecondsOrDash(59, c), "0:59");
+  // A locale with another time separator, and back: each text asks for its own locale's.
+  const QLocale danishTimes(QLocale::Danish, QLocale::Denmark);
+  EXPECT_EQ(FormatSeconds(125, danishTimes), "2.05");
+  EXPECT_EQ(SecondsOrDash(59, danishTimes), "0.59");
+  EXPECT_EQ(FormatSeconds(125, c), "2:05");
 
   const QLocale danish(QLocale::Danish, QLocale::Denmark);
   EXPECT_EQ(DecimalOrDash(12.34, c), "12.3");
@@ -73,8 +78,9 @@ TEST(ProfileTexts, DatesAndTimes) {
   const QString text = QStringLiteral("2020-09-20T17:22:20.630Z");
   EXPECT_EQ(ParseProfileDateTime(text), QDateTime(QDate(2020, 9, 20), QTime(17, 22)));
   EXPECT_EQ(ProfileTimeText(text, c), "17:22");
-  EXPECT_EQ(ProfileDateTimeText(text, c),
-            c.toString(QDate(2020, 9, 20), QLocale::ShortFormat) + " 17:22");
+  EXPECT_EQ(ProfileDateTimeText(text, c), "20 Sep 2020 17:22");
+  const QLocale danish(QLocale::Danish, QLocale::Denmark);
+  EXPECT_EQ(ProfileDateTimeText(text, danish), "20.09.2020 17.22");
   // Unparsable parts fall back to today and now.
   for (const char* bad : {"2020-09-20T1", "2020-09-20Tab:22", "2020-13-40T25:61", ""}) {
     SCOPED_TRACE(bad);
@@ -208,8 +214,7 @@ TEST(ProfileCaptionText, NameWeightDate) {
   auto named =
       Doc("{\"roastName\":\"Kenya\",\"weightGreen\":\"835\",\"dateTime\":\"2020-09-20T17:22:00\","
           "\"roastNumber\":28}");
-  EXPECT_EQ(ProfileCaption(*named, "g", c),
-            "Kenya 835g  " + c.toString(QDate(2020, 9, 20), QLocale::ShortFormat) + " 17:22 [28]");
+  EXPECT_EQ(ProfileCaption(*named, "g", c), "Kenya 835g  20 Sep 2020 17:22 [28]");
   auto bean =
       Doc("{\"roastName\":\"\",\"beanName\":\"Yirga\",\"weightGreen\":250,\"dateTime\":\"2020-09-"
           "20T17:22\"}");

@@ -23,6 +23,7 @@
 #include "ui/chart_widget.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
+#include "widgets_test_support.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
@@ -103,14 +104,15 @@ class MainWindowFilesTest : public ::testing::Test {
     for (const QString& name : names)
       selection->select(m_window->Model().index(RowOf(name), 0),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->DrawCount() > before; }, 3000));
+    ASSERT_TRUE(testing::FireTimer(m_window->DataTimer()));
+    ASSERT_GT(m_window->DrawCount(), before);
   }
 
   // A profile shown, nothing selected.
   void ShowWithoutSelection(const QString& name) {
     Select({name});
     m_window->List().selectionModel()->clearSelection();
-    QTest::qWait(300);
+    ASSERT_TRUE(testing::FireTimer(m_window->DataTimer()));  // nothing selected: nothing drawn
     ASSERT_EQ(m_window->lblProfilSti->text(), InFolder(name));
   }
 

@@ -22,6 +22,7 @@
 #include "samplegen/samplegen.h"
 #include "ui/chart_widget.h"
 #include "ui/settings_dialog.h"
+#include "widgets_test_support.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -64,8 +65,10 @@ class MainWindowTest : public ::testing::Test {
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
 
+  // The selection timer was started and, fired now, drew the selection once.
   bool WaitForDraw(int before) {
-    return QTest::qWaitFor([&] { return m_window->DrawCount() > before; }, 3000);
+    return testing::FireTimer(m_window->DataTimer()) && !m_window->DataTimer().isActive() &&
+           m_window->DrawCount() > before;
   }
 
   QTemporaryDir m_temp;
@@ -128,8 +131,7 @@ TEST_F(MainWindowTest, BurstOfSelectionsDrawsOnceAndAtMostThree) {
   }
   SelectRows({0, 1, 2, 3, 4});
   ASSERT_TRUE(WaitForDraw(before));
-  QTest::qWait(400);
-  EXPECT_EQ(m_window->DrawCount(), before + 1);
+  EXPECT_EQ(m_window->DrawCount(), before + 1);  // and no second drawing is pending
   ASSERT_EQ(drawn.count(), 1);
   EXPECT_EQ(drawn.takeFirst().at(0).toInt(), 3);
   EXPECT_EQ(m_window->Composer().State().chartProfileCount, 3);
