@@ -30,6 +30,8 @@ namespace kavrilo::ui {
 namespace {
 
 const QColor kCream(255, 248, 220);
+constexpr int kMinChartWidth = 560;
+constexpr int kMinChartHeight = 400;
 
 QLabel* ColouredLabel(const QString& text, QColor background, QColor foreground, bool bold) {
   auto* label = new QLabel(text);
@@ -211,6 +213,9 @@ void TfrmKavrilo::BuildLayout() {
   grafBox->addWidget(lblInfo);
   auto* chartRow = new QHBoxLayout;
   NC = new ChartWidget;
+  // Room for the axes, the legend and a plot whose curves can still be told apart; the
+  // window's minimum size follows from it.
+  NC->setMinimumSize(kMinChartWidth, kMinChartHeight);
   NC->setMouseTracking(true);
   NC->installEventFilter(this);  // the readout follows the chart's own size
   NC->setContextMenuPolicy(Qt::CustomContextMenu);
