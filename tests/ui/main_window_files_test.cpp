@@ -315,7 +315,8 @@ TEST_F(MainWindowFilesTest, ReplaceQuestionIsAnsweredThroughItsButtons) {
   }
   Select({QStringLiteral("roast-2.json"), QStringLiteral("roast-3.json")});
 
-  // While the question is open: no progress dialog over it, and a click on "Yes" answers it.
+  // While the question is open: no progress dialog over it or about to come, and a click on
+  // "Yes" answers it.
   // A click that does not get through is noted and the question closed, so the test ends.
   QStringList seen;
   int waited = 0;
@@ -327,10 +328,12 @@ TEST_F(MainWindowFilesTest, ReplaceQuestionIsAnsweredThroughItsButtons) {
       if (++waited < 300) QTimer::singleShot(10, m_window.get(), answer);
       return;
     }
-    QTest::qWait(100);  // time for a progress dialog that is due to appear
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && qobject_cast<QProgressDialog*>(w))
-        seen.append(QStringLiteral("progress over the question"));
+    // A progress dialog shown, or with its timer to appear running.
+    for (const QProgressDialog* progress : m_window->findChildren<QProgressDialog*>()) {
+      bool due = progress->isVisible();
+      for (const QTimer* timer : progress->findChildren<QTimer*>()) due |= timer->isActive();
+      if (due) seen.append(QStringLiteral("progress over the question"));
+    }
     seen.append(box->text());
     QAbstractButton* yes = box->button(QMessageBox::Yes);
     QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
@@ -343,11 +346,9 @@ TEST_F(MainWindowFilesTest, ReplaceQuestionIsAnsweredThroughItsButtons) {
   QTimer::singleShot(10, m_window.get(), answer);
   m_window->btnCopyClick();
 
-  ASSERT_FALSE(seen.isEmpty());
-  EXPECT_FALSE(seen.contains(QStringLiteral("progress over the question")))
-      << seen.join(u'\n').toStdString();
-  EXPECT_FALSE(seen.contains(QStringLiteral("the click did not get through")));
-  EXPECT_TRUE(seen.first().contains(QLatin1String("roast-2.json"))) << seen.first().toStdString();
+  EXPECT_EQ(seen, QStringList{m_target + QStringLiteral(" already contains a profile named "
+                                                        "\"roast-2.json\".\n\nDo you want to "
+                                                        "replace it?")});
   QFile original(InFolder(QStringLiteral("roast-2.json")));
   QFile copied(clash);
   ASSERT_TRUE(original.open(QIODevice::ReadOnly));
