@@ -152,7 +152,9 @@ void TfrmKavrilo::BuildLayout() {
   int widest = 0;
   for (const QPushButton* b : row) widest = std::max(widest, b->sizeHint().width());
   const int spacing = std::max(0, buttonGrid->horizontalSpacing());
-  const int perRow = std::clamp((browser::kMinPanelWidth - 8 + spacing) / (widest + spacing), 1, 4);
+  const QMargins margins = buttonGrid->contentsMargins();
+  const int room = browser::kMinPanelWidth - margins.left() - margins.right();
+  const int perRow = std::clamp((room + spacing) / (widest + spacing), 1, 4);
   for (int i = 0; i < row.size(); ++i) buttonGrid->addWidget(row[i], i / perRow, i % perRow);
   profilBox->addWidget(panButtons);
   lblProfilSti = ColouredLabel(QString(), QColor(236, 97, 0), Qt::white, false);
@@ -283,7 +285,6 @@ void TfrmKavrilo::BuildLayout() {
   // The caption's count and the empty-folder line follow every change of the rows.
   connect(m_model.get(), &QAbstractItemModel::modelReset, this, &TfrmKavrilo::ShowListState);
   connect(m_model.get(), &QAbstractItemModel::rowsRemoved, this, &TfrmKavrilo::ShowListState);
-
   connect(NC, &ChartWidget::MouseMove, this,
           [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint pos) { ChartMouseMove(pos); });
 }
