@@ -50,8 +50,8 @@ void TProfileListModel::sort(int column, Qt::SortOrder order) {
   ApplyOrder([&] { return m_list.SortBy(column, order == Qt::DescendingOrder); });
 }
 
-void TProfileListModel::SwapWeightUnitInList(const QString& newUnitText) {
-  m_list.SwapWeightUnitInList(newUnitText);
+void TProfileListModel::SwapWeightUnitInList(profile::TWeightUnit newUnit) {
+  m_list.SwapWeightUnitInList(newUnit);
   if (m_list.RowCount() > 0)
     emit dataChanged(index(0, colWeight), index(m_list.RowCount() - 1, colWeight),
                      {Qt::DisplayRole});

@@ -29,7 +29,7 @@ class TProfileListModel : public QAbstractTableModel {
   int Fill(const QString& folder, const settings::TUserSettings& settings);
   // A header click.
   void Sort(int column);
-  void SwapWeightUnitInList(const QString& newUnitText);
+  void SwapWeightUnitInList(profile::TWeightUnit newUnit);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

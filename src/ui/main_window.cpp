@@ -595,7 +595,7 @@ void TfrmKavrilo::ApplySettings(const browser::TSettingsApply& apply,
                                 const settings::TUserSettings& edited) {
   m_composer->SetSettings(edited);
   if (apply.rorCaption) btnAvROR->setText(m_composer->RorButtonCaption());
-  if (apply.weightUnit) m_model->SwapWeightUnitInList(edited.WeightUnitText());
+  if (apply.weightUnit) m_model->SwapWeightUnitInList(edited.weightUnit);
   if (apply.temperatureUnit) {
     NC->Chart().SetFixedYAxis(edited.tempUnit == profile::TTemperatureUnit::Fahrenheit ? 480 : 250);
     NC->Chart().SetAxisYTitle(QStringLiteral("Temperature ") + edited.TemperatureUnitText());

@@ -154,6 +154,13 @@ TEST_F(ProfileChartTest, FahrenheitConvertsCurvesAndMarkers) {
   EXPECT_EQ(phases->Points()[2].text2, QStringLiteral("18°F/min."));
   ASSERT_FALSE(m_chart.TextLines().isEmpty());
   EXPECT_EQ(m_chart.TextLines()[0], QStringLiteral("Preheat: 428°F    AT: 70.7°F"));
+
+  // The fixed axis is labelled in round Fahrenheit figures, the ROR axis beside it too.
+  m_chart.Layout(1000, 700);
+  QStringList labels;
+  for (const chart::TAxisLabel& label : m_chart.LayoutResult().yLabels) labels << label.text;
+  EXPECT_EQ(labels, QStringList({"0", "50", "100", "150", "200", "250", "300", "350", "400", "450",
+                                 "500"}));
 }
 
 // Times on the chart take the separators of the locale the chart was made with.
@@ -184,6 +191,22 @@ TEST_F(ProfileChartTest, BeanCurveKeepsItsTimes) {
     EXPECT_EQ(point.X, second);
     EXPECT_NEAR(point.Y, celsius, 0.05);
   }
+}
+
+TEST_F(ProfileChartTest, CaptionShowsTheGreenWeightInTheUnit) {
+  TUserSettings oz;
+  oz.weightUnit = profile::TWeightUnit::Ounce;
+  m_composer.SetSettings(oz);
+  ASSERT_FALSE(Load(Roast("")));
+  EXPECT_TRUE(m_chart.Title().startsWith(QStringLiteral("Kenya 12.3oz  ")))
+      << m_chart.Title().toStdString();
+  EXPECT_EQ(m_chart.TextLines()[2], QStringLiteral("Weight loss: 1.8oz / 14.3%"));
+  std::string unweighed = Roast("");
+  unweighed.replace(unweighed.find("\"weightGreen\":350"), 18, "\"weightGreen\":\"0\"");
+  ASSERT_FALSE(Load(unweighed));
+  EXPECT_TRUE(m_chart.Title().startsWith(QStringLiteral("Kenya -  ")))
+      << m_chart.Title().toStdString();
+  EXPECT_EQ(m_chart.TextLines()[2], QStringLiteral("Weight loss: -"));
 }
 
 TEST_F(ProfileChartTest, AppendedProfileIsLighterAndOutOfTheLegend) {
@@ -343,30 +366,104 @@ TEST_F(ProfileChartTest, RealRecordingsChartFully) {
   }
 }
 
-TEST(ProfileSummary, LinesAndComment) {
-  TUserSettings s;
-  auto doc =
-      Doc("{\"weightGreen\":\"350\",\"weightRoasted\":300,\"beanDropTemperature\":0,"
-          "\"beanTemperature\":[180,205.5],\"roastEndIndex\":2,\"totalRoastTime\":605,"
-          "\"preheatTemperature\":230,\"ambient\":\"64 F\",\"rating\":\"4\"}");
-  TProfileSummary summary = MakeProfileSummary(*doc, s, kC);
+TEST(ProfileSummary, Comment) {
+  auto doc = Doc(R"({"rating":"4"})");
+  TProfileSummary summary = MakeProfileSummary(*doc, TUserSettings(), kC);
   EXPECT_TRUE(summary.commentItalic);
   EXPECT_EQ(summary.comment,
             QStringLiteral("Click 'Edit' to add a comment and rate this roasting profile."));
   EXPECT_EQ(summary.rating, QStringLiteral("4"));
-  EXPECT_EQ(summary.lines, QStringList({"Preheat: 230°C    AT: 64°C", "Roasted 10:05 to 205.5°C",
-                                        "Weight loss: 50g / 14.3%"}));
-  s.tempUnit = profile::TTemperatureUnit::Fahrenheit;
-  s.weightUnit = profile::TWeightUnit::Ounce;
-  summary = MakeProfileSummary(*doc, s, QLocale(QLocale::Danish));
-  // Without a stored drop temperature the highest bean temperature stands in, in °F too.
-  EXPECT_EQ(summary.lines[1], QStringLiteral("Roasted 10.05 to 401,9°F"));  // Danish separators
-  EXPECT_EQ(summary.lines[2], QStringLiteral("Weight loss: 50oz / 14,3%"));
-  auto noGreen = Doc("{\"comments\":\"Sweet\",\"weightRoasted\":10}");
-  summary = MakeProfileSummary(*noGreen, TUserSettings(), kC);
+  auto commented = Doc(R"({"comments":"Sweet"})");
+  summary = MakeProfileSummary(*commented, TUserSettings(), kC);
   EXPECT_FALSE(summary.commentItalic);
   EXPECT_EQ(summary.comment, QStringLiteral("Sweet"));
-  EXPECT_EQ(summary.lines[2], QStringLiteral("Weight loss: -10g / -"));
+}
+
+TEST(ProfileSummary, LinesInTheUnitsWithDashesForWhatIsMissing) {
+  using profile::TTemperatureUnit;
+  using profile::TWeightUnit;
+  const QLocale danish(QLocale::Danish);
+  struct Case {
+    const char* name;
+    const char* json;
+    TTemperatureUnit temperature;
+    TWeightUnit weight;
+    const QLocale* locale;
+    QStringList lines;
+  };
+  // Numbers as text, the drop temperature unknown (the highest bean temperature stands in).
+  const char* const kText =
+      R"({"weightGreen":"350","weightRoasted":300,"beanDropTemperature":0,)"
+      R"("beanTemperature":[180,205.5],"roastEndIndex":2,"totalRoastTime":605,)"
+      R"("preheatTemperature":230,"ambient":"64 F"})";
+  // One pound, weighed in grams with decimals; the room's temperature converted on entry.
+  const char* const kPound =
+      R"({"weightGreen":453.592,"weightRoasted":384.986,"beanDropTemperature":201,)"
+      R"("totalRoastTime":722,"preheatTemperature":221,"ambient":24.777777777777775})";
+  // Never weighed after roasting, no room temperature, no preheat, no temperatures at all.
+  const char* const kBare = R"({"weightGreen":"800","weightRoasted":0,"totalRoastTime":600})";
+  // An older recording: the room in "ambientTemp", the roasted weight as text.
+  const char* const kOlder =
+      R"({"weightGreen":490,"weightRoasted":"425","ambient":0,"ambientTemp":"67",)"
+      R"("beanDropTemperature":191.4,"totalRoastTime":640,"preheatTemperature":215})";
+  const Case cases[] = {
+      {"text",
+       kText,
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: 230°C    AT: 17.8°C", "Roasted 10:05 to 205.5°C", "Weight loss: 50g / 14.3%"}},
+      {"text, °F and oz",
+       kText,
+       TTemperatureUnit::Fahrenheit,
+       TWeightUnit::Ounce,
+       &danish,
+       {"Preheat: 446°F    AT: 64°F", "Roasted 10.05 to 401,9°F", "Weight loss: 1,8oz / 14,3%"}},
+      {"pound",
+       kPound,
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: 221°C    AT: 24.8°C", "Roasted 12:02 to 201°C", "Weight loss: 69g / 15.1%"}},
+      {"pound, °F and oz",
+       kPound,
+       TTemperatureUnit::Fahrenheit,
+       TWeightUnit::Ounce,
+       &kC,
+       {"Preheat: 430°F    AT: 76.6°F", "Roasted 12:02 to 393.8°F", "Weight loss: 2.4oz / 15.1%"}},
+      {"bare",
+       kBare,
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: -    AT: -", "Roasted 10:00 to -", "Weight loss: -"}},
+      {"bare, °F and oz",
+       kBare,
+       TTemperatureUnit::Fahrenheit,
+       TWeightUnit::Ounce,
+       &kC,
+       {"Preheat: -    AT: -", "Roasted 10:00 to -", "Weight loss: -"}},
+      {"no green weight",
+       R"({"weightRoasted":10})",
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: -    AT: -", "Roasted 0:00 to -", "Weight loss: -"}},
+      {"older",
+       kOlder,
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: 215°C    AT: 67°C", "Roasted 10:40 to 191.4°C", "Weight loss: 65g / 13.3%"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TUserSettings s;
+    s.tempUnit = c.temperature;
+    s.weightUnit = c.weight;
+    auto doc = Doc(c.json);
+    EXPECT_EQ(MakeProfileSummary(*doc, s, *c.locale).lines, c.lines);
+  }
 }
 
 TEST(ProfileSummary, GapNotice) {

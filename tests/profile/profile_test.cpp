@@ -150,7 +150,7 @@ TEST(ProfileRealFiles, ReadWithoutErrors) {
     EXPECT_TRUE(IsProfile(doc));
     EXPECT_NO_THROW({
       ReadRating(doc);
-      ProfileCaption(doc, QStringLiteral("g"));
+      ProfileCaption(doc, TWeightUnit::Gram);
       for (int c = 0; c < 3; ++c) SettingAverage(doc, c);
       TurningPointIndex(doc);
       MinBeanRorAfterThreeMinutes(doc);

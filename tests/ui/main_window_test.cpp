@@ -333,6 +333,53 @@ TEST_F(MainWindowTest, SettingsDialogAppliesOrRestores) {
   EXPECT_TRUE(SettingsCaption().startsWith(QStringLiteral("Settings      | Ver. ")));
 }
 
+TEST_F(MainWindowTest, UnitChangeShowsEveryWeightAndTemperatureAgain) {
+  // One pound of beans, weighed in grams; the room's temperature typed in Fahrenheit.
+  std::string bean, ror;
+  for (int i = 0; i < 20; ++i) {
+    bean += (i ? "," : "") + std::to_string(100 + i);
+    ror += (i ? "," : "") + std::string("10");
+  }
+  QFile pound(QDir(m_folder).filePath(QStringLiteral("pound.json")));
+  ASSERT_TRUE(pound.open(QIODevice::WriteOnly));
+  pound.write(("{\"sampleRate\":2,\"totalRoastTime\":10,\"roastEndIndex\":20,\"roastName\":"
+               "\"Pound\",\"weightGreen\":453.592,\"weightRoasted\":\"384.986\",\"ambient\":"
+               "\"64 F\",\"preheatTemperature\":230,\"beanDropTemperature\":201,\"roastNumber\":5,"
+               "\"beanTemperature\":[" +
+               bean + "],\"beanDerivative\":[" + ror + "]}")
+                  .c_str());
+  pound.close();
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  Start();
+  EXPECT_EQ(m_dialog->cmbWeight->itemText(0), QStringLiteral("Grams"));
+  EXPECT_EQ(m_dialog->cmbWeight->itemText(1), QStringLiteral("Ounces"));
+  const auto weightShown = [&] {
+    const int row = m_window->Model().List().FindRow(QStringLiteral("pound.json"), false);
+    return m_window->Model().data(m_window->Model().index(row, 2)).toString();
+  };
+  const chart::TNiceChart& chart = m_window->Chart().Chart();
+  SelectRows({m_window->Model().List().FindRow(QStringLiteral("pound.json"), false)});
+  ASSERT_TRUE(WaitForDraw(0));
+  EXPECT_EQ(weightShown(), QStringLiteral("454g"));
+  EXPECT_TRUE(chart.Title().startsWith(QStringLiteral("Pound 454g  ")));
+  EXPECT_EQ(chart.TextLines(), QStringList({"Preheat: 230°C    AT: 17.8°C", "Roasted 0:10 to 201°C",
+                                            "Weight loss: 69g / 15.1%"}));
+
+  m_dialog->cmbTemp->setCurrentIndex(1);
+  m_dialog->cmbWeight->setCurrentIndex(1);
+  m_dialog->accept();
+  EXPECT_EQ(weightShown(), QStringLiteral("16oz"));
+  EXPECT_TRUE(chart.Title().startsWith(QStringLiteral("Pound 16oz  ")));
+  EXPECT_EQ(chart.TextLines(), QStringList({"Preheat: 446°F    AT: 64°F", "Roasted 0:10 to 393.8°F",
+                                            "Weight loss: 2.4oz / 15.1%"}));
+
+  // The weight alone, back to grams.
+  m_dialog->cmbWeight->setCurrentIndex(0);
+  m_dialog->accept();
+  EXPECT_EQ(weightShown(), QStringLiteral("454g"));
+  EXPECT_EQ(chart.TextLines()[2], QStringLiteral("Weight loss: 69g / 15.1%"));
+}
+
 TEST_F(MainWindowTest, CloseWritesTheWindowState) {
   m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
   Start();
