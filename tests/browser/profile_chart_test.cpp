@@ -454,7 +454,7 @@ TEST(ProfileSummary, LinesInTheUnitsWithDashesForWhatIsMissing) {
        TTemperatureUnit::Celsius,
        TWeightUnit::Gram,
        &kC,
-       {"Preheat: 215°C    AT: 67°C", "Roasted 10:40 to 191.4°C", "Weight loss: 65g / 13.3%"}},
+       {"Preheat: 215°C    AT: 19.4°C", "Roasted 10:40 to 191.4°C", "Weight loss: 65g / 13.3%"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

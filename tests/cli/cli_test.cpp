@@ -146,11 +146,11 @@ TEST(CliInfo, RealRecordingsSummarisedInEitherUnits) {
       {"real-01.json",
        false,
        "#18 Eithopian DP Shakios Korommii with sm new DP mix 490g  ",
-       {"Preheat: 215°C    AT: 67°C", "Roasted 9:36 to 191.4°C", "Weight loss: 65g / 13.3%"}},
+       {"Preheat: 215°C    AT: 19.4°C", "Roasted 9:36 to 191.4°C", "Weight loss: 65g / 13.3%"}},
       {"real-01.json",
        true,
        "#18 Eithopian DP Shakios Korommii with sm new DP mix 17.3oz  ",
-       {"Preheat: 419°F    AT: 152.6°F", "Roasted 9:36 to 376.5°F", "Weight loss: 2.3oz / 13.3%"}},
+       {"Preheat: 419°F    AT: 67°F", "Roasted 9:36 to 376.5°F", "Weight loss: 2.3oz / 13.3%"}},
       // A roasted weight with a decimal, stored as text; no room temperature.
       {"real-03.json",
        false,
