@@ -18,6 +18,10 @@ int RunRewrite(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunList(const QStringList& args);
 int RunChart(const QStringList& args);
+int RunResample(const QStringList& args);
+int RunRepair(const QStringList& args);
+int RunActions(const QStringList& args);
+int RunPlayback(const QStringList& args);
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);

@@ -34,6 +34,20 @@ const TCommand kCommands[] = {
      "draw profiles as the main window does and save the picture (.emf .bmp .png .svg .pdf, "
      "else JPEG)",
      RunChart, true},
+    {"resample", "resample --rate 1|2 [--replace | --out-dir DIR] FILE...",
+     "change profiles to 1 or 2 samples per second, as new \"-SA1\"/\"-KVR\" files or in place",
+     RunResample},
+    {"repair", "repair [--evenly | --at-start] [--out-dir DIR] FILE",
+     "put a profile's missing samples back (by default the way the program proposes) as a "
+     "\"-KVO\" file",
+     RunRepair},
+    {"actions", "actions [--unit C|F] [--ignore-settings-of N] FILE",
+     "list a profile's actions as the list of actions shows them, one tab-separated row each",
+     RunActions},
+    {"playback", "playback [--out-dir DIR] [--actions ROWS.tsv] [--preheat N] FILE",
+     "make the \"-KVP\" playback profile from the profile's actions or from edited rows "
+     "(preheat in °C)",
+     RunPlayback},
 };
 
 void PrintHelp(FILE* to) {

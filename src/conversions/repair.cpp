@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "conversions/conversion_files.h"
 #include "conversions/series_edit.h"
 #include "profile/profile_routines.h"
 
@@ -174,6 +175,35 @@ TRepairResult RepairDocument(profile::TqsJSONobject& doc, TRepairKind kind) {
                        static_cast<double>(profile::ReadInt(doc, key::virtualSamples)) + missing);
   result.repaired = true;
   result.added = missing;
+  return result;
+}
+
+TRepairFileResult RepairProfile(const QString& path, std::optional<TRepairKind> kind,
+                                const QString& destFolder) {
+  TRepairFileResult result;
+  TSource source = LoadSource(path);
+  if (!source.Ok()) {
+    result.message = source.message;
+    return result;
+  }
+  result.kind = kind.value_or(ChooseRepairKind(*source.document));
+  const TRepairResult repaired = RepairDocument(*source.document, result.kind);
+  if (!repaired.repaired) {
+    if (repaired.problem.isEmpty()) {
+      result.outcome = TRepairFileResult::Outcome::NothingToRepair;
+    } else {
+      result.message = u'"' + path + QStringLiteral("\": ") + repaired.problem;
+    }
+    return result;
+  }
+  result.added = repaired.added;
+  result.target = ConversionTarget(path, profile::mkRepaired, destFolder);
+  if (const auto problem = WriteProfile(*source.document, result.target)) {
+    result.message = *problem;
+    result.target.clear();
+    return result;
+  }
+  result.outcome = TRepairFileResult::Outcome::Written;
   return result;
 }
 

@@ -45,4 +45,18 @@ struct TRepairResult {
 // kMaxRepairedSamples).
 TRepairResult RepairDocument(profile::TqsJSONobject& doc, TRepairKind kind);
 
+struct TRepairFileResult {
+  enum class Outcome { Written, NothingToRepair, Failed };
+  Outcome outcome = Outcome::Failed;
+  TRepairKind kind = TRepairKind::Evenly;
+  int added = 0;
+  QString target;   // the "-KVO" file written
+  QString message;  // for Failed: names the file
+};
+
+// Repairs the profile at path with the given kind (none: the proposed one) and writes it as
+// the "-KVO" file, in destFolder when given, else beside the source.
+TRepairFileResult RepairProfile(const QString& path, std::optional<TRepairKind> kind,
+                                const QString& destFolder);
+
 }  // namespace kavrilo::conversions

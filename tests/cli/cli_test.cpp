@@ -301,4 +301,94 @@ TEST(CliChart, LayoutJsonDescribesTheComposition) {
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.png"))));
 }
 
+// ---- conversions -------------------------------------------------------------------------
+
+QString CopyReal(const QTemporaryDir& dir, const char* name) {
+  const QString target = dir.filePath(QString::fromLatin1(name));
+  QFile::copy(QStringLiteral(KAVRILO_REAL_FIXTURES "/") + QString::fromLatin1(name), target);
+  return target;
+}
+
+TEST(CliConversions, ResampleWritesSkipsAndReports) {
+  if (!QDir(QStringLiteral(KAVRILO_REAL_FIXTURES)).exists())
+    GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
+  QTemporaryDir dir;
+  const QString a = CopyReal(dir, "real-02.json");
+  const TRun down = Cli({"resample", "--rate", "1", a});
+  EXPECT_EQ(down.status, 0);
+  EXPECT_EQ(down.out, "written " + dir.filePath("real-02-SA1.json").toUtf8() + "\n");
+  const TRun same = Cli({"resample", "--rate", "2", a, dir.filePath("absent.json")});
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.out, "skipped " + a.toUtf8() + ": already at 2 samples per second\n");
+  EXPECT_EQ(same.err.count('\n'), 1);
+  EXPECT_TRUE(same.err.contains("absent.json"));
+  const TRun back = Cli({"resample", "--rate", "2", "--replace", dir.filePath("real-02-SA1.json")});
+  EXPECT_EQ(back.status, 0);
+  EXPECT_EQ(back.out, "written " + dir.filePath("real-02-SA1.json").toUtf8() + "\n");
+  for (const QStringList& usage :
+       {QStringList{"resample", a}, QStringList{"resample", "--rate", "4", a},
+        QStringList{"resample", "--rate", "1", "--replace", "--out-dir", dir.path(), a}}) {
+    SCOPED_TRACE(usage.join(' ').toStdString());
+    EXPECT_EQ(Cli(usage).status, 2);
+  }
+}
+
+TEST(CliConversions, RepairSaysWhatItDid) {
+  if (!QDir(QStringLiteral(KAVRILO_REAL_FIXTURES)).exists())
+    GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
+  QTemporaryDir dir, out;
+  const QString stopped = CopyReal(dir, "real-09.json");
+  const TRun repaired = Cli({"repair", "--at-start", "--out-dir", out.path(), stopped});
+  EXPECT_EQ(repaired.status, 0);
+  EXPECT_EQ(repaired.out, "written " + QDir(out.path()).filePath("real-09-KVO.json").toUtf8() +
+                              "\nkind: at-start\nadded: 5785\n");
+  const TRun proposed = Cli({"repair", stopped});
+  EXPECT_EQ(proposed.out, "written " + dir.filePath("real-09-KVO.json").toUtf8() +
+                              "\nkind: evenly\nadded: 5785\n");
+  const TRun again = Cli({"repair", dir.filePath("real-09-KVO.json")});
+  EXPECT_EQ(again.out, "nothing to repair: " + dir.filePath("real-09-KVO.json").toUtf8() + "\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(Cli({"repair", "--evenly", "--at-start", stopped}).status, 2);
+}
+
+TEST(CliConversions, ActionsAndPlaybackFromEditedRows) {
+  if (!QDir(QStringLiteral(KAVRILO_REAL_FIXTURES)).exists())
+    GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
+  QTemporaryDir dir;
+  const QString roast = CopyReal(dir, "real-02.json");
+  const TRun rows = Cli({"actions", roast});
+  EXPECT_EQ(rows.status, 0);
+  EXPECT_TRUE(rows.out.startsWith("0:00\t141.7°C\tP 1\tF 2\tD 9\n0:18\t"))
+      << rows.out.left(80).toStdString();
+  EXPECT_TRUE(rows.out.endsWith("\tDUMP\t\t\n"));
+  const TRun fahrenheit = Cli({"actions", "--unit", "F", roast});
+  EXPECT_TRUE(fahrenheit.out.startsWith("0:00\t287.1°F\tP 1\tF 2\tD 9\n"));
+
+  const QString edited = dir.filePath("rows.tsv");
+  {
+    QFile f(edited);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0:00\t\tP 9\tF 3\tD 8\n1:30\t\tP 7\t\t\n9:24\t\tDUMP\t\t\n");
+  }
+  const TRun made = Cli({"playback", "--actions", edited, "--preheat", "230", roast});
+  EXPECT_EQ(made.status, 0) << made.err.toStdString();
+  EXPECT_EQ(made.out, "written " + dir.filePath("real-02-KVP.json").toUtf8() + "\n");
+  const QJsonObject playback =
+      QJsonDocument::fromJson(ReadAll(dir.filePath("real-02-KVP.json"))).object();
+  EXPECT_EQ(playback["preheatTemperature"].toInt(), 230);
+  const QJsonArray actions = playback["actions"].toObject()["actionTimeList"].toArray();
+  ASSERT_EQ(actions.size(), 4);
+  EXPECT_EQ(actions[3].toObject(), (QJsonObject{{"ctrlType", 0}, {"index", 180}, {"value", 7}}));
+
+  {
+    QFile f(edited);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0:00\t\tP 9\n2:00\t\tP 7\n1:00\t\tF 2\n9:24\t\tDUMP\n");
+  }
+  const TRun refused = Cli({"playback", "--actions", edited, roast});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.contains("line 3: the time is before the previous row's"));
+  EXPECT_EQ(Cli({"playback", "--preheat", "hot", roast}).status, 2);
+}
+
 }  // namespace
