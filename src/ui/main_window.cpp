@@ -224,9 +224,8 @@ void TfrmKavrilo::BuildLayout() {
   chartRow->addWidget(NC, 1);
   auto* chartButtons = new QVBoxLayout;
   chartButtons->addStretch();
-  auto* btnPlayback = AddButton(QStringLiteral("C&reate Playback"), false);
-  btnPlayback->hide();
-  auto* btnEventList = AddButton(QStringLiteral("&List of actions"), false);
+  btnPlayback = AddButton(QStringLiteral("C&reate Playback"), false);
+  btnEventList = AddButton(QStringLiteral("&List of actions"), false);
   btnAvROR = AddButton(QStringLiteral("A&veraged ROR"), true);
   btnAddProfile = AddButton(QStringLiteral("&Add profile..."), false);
   btnCopyClpb = AddButton(QStringLiteral("&Copy to Clipboard"), true);
@@ -301,7 +300,7 @@ void TfrmKavrilo::BuildMenus() {
     a->setEnabled(enabled);
     return a;
   };
-  QAction* mnuRepair = item(QStringLiteral("Repair"), {}, false);
+  mnuRepair = item(QStringLiteral("Repair"), {}, false);
   mnuRepair->setVisible(false);
   QAction* mnuEdit = item(QStringLiteral("Edit"), QKeySequence(Qt::ALT | Qt::Key_Return), false);
   popProfiler->addSeparator();
@@ -312,10 +311,10 @@ void TfrmKavrilo::BuildMenus() {
   QAction* mnuAnalyze = item(QStringLiteral("Analyze roasts..."), {}, false);
   item(QStringLiteral("Exchange roasts..."), {}, false);
   popProfiler->addSeparator();
-  item(QStringLiteral("Optimize profiles..."), {}, false);
+  mnuOptimize = item(QStringLiteral("Optimize profiles..."), {}, false);
   QAction* mnuUpdate =
       item(QStringLiteral("Update list of profiles"), QKeySequence(Qt::Key_F5), true);
-  QAction* mnuListofevents =
+  mnuListofevents =
       item(QStringLiteral("List of events"), QKeySequence(Qt::CTRL | Qt::Key_L), false);
   popProfiler->addSeparator();
   QAction* mnuAvROR =
@@ -356,7 +355,8 @@ void TfrmKavrilo::BuildMenus() {
   popTools->addAction(QStringLiteral("Exchange..."))->setEnabled(false);
   mnuRepairTools = popTools->addAction(QStringLiteral("Repair..."));
   mnuRepairTools->setEnabled(false);
-  popTools->addAction(QStringLiteral("Optimize..."))->setEnabled(false);
+  mnuOptimizeTools = popTools->addAction(QStringLiteral("Optimize..."));
+  mnuOptimizeTools->setEnabled(false);
   popTools->addSeparator();
   QMenu* help = popTools->addMenu(QStringLiteral("Help && Info"));
   for (const char* page :
@@ -375,6 +375,7 @@ void TfrmKavrilo::BuildMenus() {
 void TfrmKavrilo::ShowListItems(bool list) {
   for (QAction* a : m_listItems) a->setVisible(list);
   for (QAction* a : m_chartItems) a->setVisible(!list);
+  mnuRepair->setVisible(list && m_repair && lblDatafejl->isVisibleTo(this));
 }
 
 void TfrmKavrilo::SetSettingsDialog(TfrmIndstil* dialog) {
@@ -548,7 +549,7 @@ void TfrmKavrilo::UpdateNotice() {
   const browser::TGapNotice& notice = m_composer->Summary().notice;
   lblDatafejl->setText(notice.text);
   lblDatafejl->setVisible(notice.visible);
-  mnuRepairTools->setEnabled(false);  // repair comes with its own window
+  UpdateConversionCommands();
   if (notice.visible) {
     m_blink.Show();
     SetBackground(lblDatafejl, m_blink.Color());
@@ -649,7 +650,9 @@ void TfrmKavrilo::ChartMouseMove(QPoint pos) {
 bool TfrmKavrilo::eventFilter(QObject* watched, QEvent* event) {
   if (watched == NC && event->type() == QEvent::Resize) PlaceLine();
   if (watched == lblDatafejl) {
-    if (event->type() == QEvent::Enter) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      RepairClick();
+    } else if (event->type() == QEvent::Enter) {
       m_blink.Enter();
       timBlink.stop();
       SetBackground(lblDatafejl, m_blink.Color());

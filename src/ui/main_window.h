@@ -15,6 +15,7 @@
 #include "browser/profile_list_edit_model.h"
 #include "browser/profile_summary.h"
 #include "browser/settings_apply.h"
+#include "profile/user_message.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
 
@@ -30,7 +31,10 @@ class QTreeView;
 namespace kavrilo::ui {
 
 class ChartWidget;
+class TfrmEvents;
 class TfrmIndstil;
+class TfrmReduceFiles;
+class TfrmRepair;
 class TCaptionBar;
 class TPathBar;
 class TReadoutLine;
@@ -59,6 +63,8 @@ class TfrmKavrilo : public QMainWindow {
 
   // The settings dialog is created after the main window and holds the user settings.
   void SetSettingsDialog(TfrmIndstil* dialog);
+  // The conversion windows, created after the main window.
+  void SetConversionWindows(TfrmRepair* repair, TfrmReduceFiles* reduce, TfrmEvents* events);
   // The steps of the first show: chart defaults, geometry, folder, last file, settings,
   // hidden columns, ROR caption, the one-time check, list, selection, colours, state.
   void FirstShow();
@@ -78,6 +84,10 @@ class TfrmKavrilo : public QMainWindow {
   void CopyToClipboard();
   void SaveChartAs();
   void PrintChart();
+  void RepairClick();
+  void OptimizeClick();
+  void ListOfActionsClick();
+  void CreatePlaybackClick();
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
   // How long a file operation runs before its progress dialog appears, in milliseconds.
@@ -122,6 +132,13 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuCopyToClpbrd = nullptr;
   QAction* mnuSaveToFile = nullptr;
   QAction* mnuPrint = nullptr;
+  QPushButton* btnPlayback = nullptr;
+  QPushButton* btnEventList = nullptr;
+  QAction* mnuRepair = nullptr;
+  QAction* mnuRepairTools = nullptr;
+  QAction* mnuOptimize = nullptr;
+  QAction* mnuOptimizeTools = nullptr;
+  QAction* mnuListofevents = nullptr;
 
  signals:
   // After every drawing of the selection, with the number of profiles drawn.
@@ -162,9 +179,18 @@ class TfrmKavrilo : public QMainWindow {
                           const std::vector<int>& selected, const QString& current);
   void ShowEmptyProfile();
   void DrawRowAsCurrent(int row);
+  // Conversions: enabling by the chart, the one-profile rule, showing a new file.
+  void WireConversionCommands();
+  void UpdateConversionCommands();
+  bool RequireOneProfile(const QString& caption);
+  void ShowConvertedFile(const QString& target, const QString& folderToShow);
+  void ShowUserMessage(const profile::TUserMessage& message);
 
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;
+  TfrmRepair* m_repair = nullptr;
+  TfrmReduceFiles* m_reduce = nullptr;
+  TfrmEvents* m_events = nullptr;
   browser::TMainWindowSettings m_saved;
   QString m_folder;
   int m_drawCount = 0;
@@ -192,7 +218,6 @@ class TfrmKavrilo : public QMainWindow {
   QPushButton* btnEdit = nullptr;
   QPushButton* btnTools = nullptr;
   QMenu* popTools = nullptr;
-  QAction* mnuRepairTools = nullptr;
   std::vector<QAction*> m_listItems;
   std::vector<QAction*> m_chartItems;
 };
