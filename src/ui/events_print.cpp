@@ -22,8 +22,9 @@ constexpr int kScreenLineWidth = 2;
 
 class Printer {
  public:
-  Printer(QPagedPaintDevice& device, const TActionsPrintout& printout)
-      : m_device(device), m_p(printout), m_scale(device.logicalDpiX() / 96.0) {}
+  Printer(QPaintDevice& device, const std::function<void()>& newPage,
+          const TActionsPrintout& printout)
+      : m_device(device), m_newPage(newPage), m_p(printout), m_scale(device.logicalDpiX() / 96.0) {}
 
   int Run() {
     QPainter painter(&m_device);
@@ -36,7 +37,7 @@ class Printer {
     const int pitch = QFontMetrics(Font(0), &m_device).height() + kRowExtra;
     for (const QStringList& row : m_p.rows) {
       if (y >= m_bottom) {
-        m_device.newPage();
+        m_newPage();
         ++pages;
         y = Header();
       }
@@ -92,7 +93,8 @@ class Printer {
         cell.setRight(x + width - kRightInset);
       else if (column.alignment & Qt::AlignHCenter)
         cell.translate(-kCentreShift, 0);
-      m_painter->drawText(cell, static_cast<int>(column.alignment) | Qt::AlignVCenter, text);
+      m_painter->drawText(
+          cell, static_cast<int>(column.alignment) | Qt::AlignVCenter | Qt::TextDontClip, text);
       x += width + kColumnGap;
     }
   }
@@ -108,7 +110,8 @@ class Printer {
     m_painter->restore();
   }
 
-  QPagedPaintDevice& m_device;
+  QPaintDevice& m_device;
+  const std::function<void()>& m_newPage;
   const TActionsPrintout& m_p;
   double m_scale;
   QPainter* m_painter = nullptr;
@@ -118,7 +121,13 @@ class Printer {
 }  // namespace
 
 int PrintActions(QPagedPaintDevice& device, const TActionsPrintout& printout) {
-  return Printer(device, printout).Run();
+  return PrintActions(
+      device, [&device] { device.newPage(); }, printout);
+}
+
+int PrintActions(QPaintDevice& device, const std::function<void()>& newPage,
+                 const TActionsPrintout& printout) {
+  return Printer(device, newPage, printout).Run();
 }
 
 }  // namespace kavrilo::ui

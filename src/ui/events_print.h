@@ -6,9 +6,11 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace kavrilo::ui {
 
@@ -28,5 +30,8 @@ struct TActionsPrintout {
 
 // Paints the pages onto the device (a printer, or a PDF writer in tests); the page count.
 int PrintActions(QPagedPaintDevice& device, const TActionsPrintout& printout);
+// The same onto any device whose next page newPage starts (an image shows one page).
+int PrintActions(QPaintDevice& device, const std::function<void()>& newPage,
+                 const TActionsPrintout& printout);
 
 }  // namespace kavrilo::ui

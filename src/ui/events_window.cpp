@@ -66,6 +66,8 @@ TfrmEvents::TfrmEvents(settings::TSettingsStore& store, TfrmEditEvent& editEvent
   lwEvents->setSelectionBehavior(QAbstractItemView::SelectRows);
   lwEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lwEvents->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The columns have fixed widths that fit the window.
+  lwEvents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lwEvents->header()->setStretchLastSection(false);
   lwEvents->header()->setSectionResizeMode(QHeaderView::Fixed);
   lwEvents->header()->setMinimumSectionSize(0);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,6 +329,28 @@ TEST(EditEventDialog, RefusesATimeOutsideItsNeighboursAndStaysOpen) {
   EXPECT_EQ(choice.seconds, 105);
   EXPECT_EQ(choice.fan, "F 7");
   EXPECT_EQ(choice.beanDigits, QString("0"));
+}
+
+TEST(PrintActions, StartsANewPageWithItsHeaderWhenTheRowsFillOne) {
+  TActionsPrintout out;
+  out.title = "Roast";
+  out.preheatLine = "Preheat: 200°C    AT: 21°C";
+  out.columns = {{"Time", 70, Qt::AlignRight}, {"Power", 70, Qt::AlignHCenter}};
+  for (int rows : {3, 40}) {
+    SCOPED_TRACE(rows);
+    out.rows.assign(static_cast<std::size_t>(rows), QStringList{"1:00", "P 5"});
+    // A landscape page of 1123 x 794 pixels at 96 per inch.
+    QImage page(1123, 794, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    int breaks = 0;
+    const int pages = PrintActions(
+        page, [&] { ++breaks; }, out);
+    EXPECT_EQ(pages, breaks + 1);
+    if (rows == 3)
+      EXPECT_EQ(pages, 1);
+    else
+      EXPECT_GT(pages, 1);
+  }
 }
 
 }  // namespace
