@@ -30,6 +30,18 @@ QFont Bold(QFont font) {
   return font;
 }
 
+// Keeps what is drawn inside the rectangle for as long as it lives.
+class ClipGuard {
+ public:
+  ClipGuard(DrawingSurface& surface, const QRect& rect) : m_s(surface) { m_s.SetClip(rect); }
+  ~ClipGuard() { m_s.ClearClip(); }
+  ClipGuard(const ClipGuard&) = delete;
+  ClipGuard& operator=(const ClipGuard&) = delete;
+
+ private:
+  DrawingSurface& m_s;
+};
+
 class Painter {
  public:
   Painter(TNiceChart& chart, DrawingSurface& surface)
@@ -45,6 +57,7 @@ class Painter {
   void YAxis();
   void TextBox();
   void Note();
+  void PlotFrame();
   void AllSeries();
   void Series(int index);
   void LineSeries(int index, TNiceSeries& series, QColor color);
@@ -80,8 +93,14 @@ void Painter::Run() {
   YAxis();
   TextBox();
   Note();
-  AllSeries();
-  EventMarkers();
+  PlotFrame();
+  {
+    // Values beyond the axes (a drum hotter than the axis, a negative rate of rise) would
+    // run through the title, the right axis, the legend and the time labels.
+    const ClipGuard clip(m_s, o.plot.ToQRect());
+    AllSeries();
+    EventMarkers();
+  }
   Selection();
 }
 
@@ -289,11 +308,14 @@ void Painter::Note() {
   m_s.Text(m_layout.plot.right - (width + 10), m_layout.plot.top + 4, m_chart.Note());
 }
 
-void Painter::AllSeries() {
+void Painter::PlotFrame() {
   const PixelRect& plot = m_layout.plot;
   m_s.SetPen(kBlack, 1, PenStyle::Solid);
   m_s.Line({plot.left, plot.top}, {plot.right, plot.top});
   m_s.Line({plot.right, plot.top}, {plot.right, plot.bottom});
+}
+
+void Painter::AllSeries() {
   if (m_layout.noData) return;
   const int count = std::min<int>(m_chart.SeriesCount(), m_layout.series.size());
   for (int i = 0; i < count; ++i) {
