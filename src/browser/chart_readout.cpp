@@ -20,10 +20,14 @@ TReadout ReadoutAt(const chart::TNiceChart& chart, const TProfileChartState& sta
   if (state.currentFile.isEmpty()) return r;
   r.changed = true;
   double t = 0, value = 0;
-  if (!chart.PixelToValue(x, y, t, value) || chart.SeriesCount() < 2 || state.firstBeanSeries < 0)
+  // The series indexes come from the composition; a chart cleared since then has none.
+  const int count = chart.SeriesCount();
+  if (!chart.PixelToValue(x, y, t, value) || count < 2 || state.firstBeanSeries < 0 ||
+      state.firstBeanSeries >= count)
     return r;
-  const double ror =
-      state.firstRorSeries >= 0 ? chart.Series(state.firstRorSeries).ValueAt(t) : 0.0;
+  const double ror = state.firstRorSeries >= 0 && state.firstRorSeries < count
+                         ? chart.Series(state.firstRorSeries).ValueAt(t)
+                         : 0.0;
   const double bean = chart.Series(state.firstBeanSeries).ValueAt(t);
   r.hintVisible = false;
   r.lineVisible = true;

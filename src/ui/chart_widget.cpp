@@ -13,6 +13,7 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
   m_chart.SetRepaintHandler([this] {
     m_pictureValid = false;
     update();
+    emit ChartChanged();
   });
   resize(m_chart.ClientSize());
 }
@@ -63,6 +64,15 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   m_chart.SelectionMouseUp(pos);
   emit MouseUp(event->button(), event->modifiers(), pos);
+}
+
+}  // namespace kavrilo::ui
+
+namespace kavrilo::ui {
+
+void ChartWidget::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  emit MouseLeave();
 }
 
 }  // namespace kavrilo::ui
