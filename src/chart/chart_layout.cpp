@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "chart/nice_chart.h"
 #include "chart/rounding.h"
@@ -193,15 +194,36 @@ void Layouter::YLabelPixels() {
 
 void Layouter::Legend() {
   ChartLayout& o = m_out;
+  o.legendHeadings.clear();
   const int count = m_chart.SeriesCount();
   if (!m_chart.ShowLegend() || count == 0) return;
   const QFont& font = m_chart.AxisFont();
+  QFont headingFont = font;
+  headingFont.setBold(true);
   const int t = AxisTextHeight();
+  // Group by group, the lowest first; within a group from the last series to the first.
+  std::vector<int> order;
+  for (int i = count - 1; i >= 0; --i) {
+    if (m_chart.Series(i).InLegend()) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return m_chart.Series(a).LegendGroup() < m_chart.Series(b).LegendGroup();
+  });
   int running = 10;
   int widest = 0;
-  for (int i = count - 1; i >= 0; --i) {
+  std::optional<int> group;
+  for (int i : order) {
     TNiceSeries& series = m_chart.Series(i);
-    if (!series.InLegend()) continue;
+    if (group != series.LegendGroup()) {
+      group = series.LegendGroup();
+      const QString heading = m_chart.LegendGroupTitle(*group);
+      if (!heading.isEmpty()) {
+        o.legendHeadings.push_back({running, heading});
+        // Headings start at the swatches, 24 pixels left of the titles.
+        widest = std::max(widest, m_metrics.Extent(headingFont, heading).width() - 24);
+        running += 20;
+      }
+    }
     series.SetLegendOffset(running);
     const QStringList lines = SplitLines(series.Title());
     for (const QString& line : lines)

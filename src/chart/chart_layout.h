@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <cstddef>
 #include <vector>
 
@@ -23,12 +24,19 @@ struct SeriesSlot {
   int barIndex = 0;    // kind 3: 0 for the first bar series
 };
 
+// A bold line over the legend entries of a group of series.
+struct LegendHeading {
+  int offset = 0;  // from the legend's top, as the series' legend offsets
+  QString text;
+};
+
 struct ChartLayout {
   int width = 0;
   int height = 0;
   PixelRect plot;
   PixelRect title;
   PixelRect legend;
+  std::vector<LegendHeading> legendHeadings;
   PixelRect textBox;
   int textBoxBottom = 0;
   int textLineHeight = 0;

@@ -106,6 +106,7 @@ void Painter::Run() {
 
 QColor Painter::SeriesColor(int index) const {
   if (m_chart.Monochrome()) return kBlack;
+  if (m_chart.Series(index).Color().isValid()) return m_chart.Series(index).Color();
   return PaletteColor(m_layout.series[index].colorIndex, m_chart.SoftColors());
 }
 
@@ -119,6 +120,11 @@ void Painter::Legend() {
   m_s.FrameRect(o.legend.ToQRect(), kBlack);
   AxisFont();
   const int t = TextHeight();
+  m_s.SetFont(Bold(m_chart.AxisFont()), kBlack);
+  for (const LegendHeading& heading : o.legendHeadings) {
+    m_s.Text(o.legend.left + 10, o.legend.top + heading.offset + (20 - t) / 2, heading.text);
+  }
+  AxisFont();
   for (int i = 0; i < m_chart.SeriesCount(); ++i) {
     const TNiceSeries& series = m_chart.Series(i);
     if (!series.InLegend()) continue;

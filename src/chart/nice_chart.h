@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +128,10 @@ class TNiceChart {
   const std::vector<TEventMarker>& Markers() const { return m_markers; }
   std::vector<TEventMarker>& LayoutMarkers() { return m_markers; }
 
+  // The heading over the legend entries of the series of one legend group; empty: none.
+  void SetLegendGroupTitle(int group, const QString& title);
+  QString LegendGroupTitle(int group) const;
+
   void AddText(const QString& line);
   const QStringList& TextLines() const { return m_textLines; }
   void ClearText();
@@ -203,6 +208,7 @@ class TNiceChart {
   std::vector<std::unique_ptr<TNiceSeries>> m_series;
   std::vector<TEventMarker> m_markers;
   QStringList m_textLines;
+  std::map<int, QString> m_legendGroupTitles;
   std::optional<Interval> m_viewX;
   std::optional<Interval> m_viewY;
 

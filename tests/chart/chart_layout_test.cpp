@@ -241,6 +241,46 @@ TEST_F(ChartLayoutTest, LegendStacksFromTheLastSeries) {
   EXPECT_EQ(Layout().plot.right, legend.left - 34);
 }
 
+// Series of several recordings: the legend lists group 0 first, each group under its
+// heading, and within a group the later series first, as without groups.
+TEST_F(ChartLayoutTest, LegendGroupsComeInOrderUnderTheirHeadings) {
+  chart.SetShowLegend(true);
+  TNiceSeries& a = SeriesWithX({0, 1});
+  a.SetTitle("A");
+  TNiceSeries& b = SeriesWithX({0, 1});
+  b.SetTitle("B");
+  b.SetLegendGroup(1);
+  TNiceSeries& c = SeriesWithX({0, 1});
+  c.SetTitle("C");
+  const QString longHeading = QStringLiteral("The second roast of the day");
+  chart.SetLegendGroupTitle(0, "First");
+  chart.SetLegendGroupTitle(1, longHeading);
+  chart.Layout(800, 500);
+  const auto& headings = Layout().legendHeadings;
+  ASSERT_EQ(headings.size(), 2u);
+  EXPECT_EQ(headings[0].text, QStringLiteral("First"));
+  EXPECT_EQ(headings[0].offset, 10);
+  EXPECT_EQ(c.LegendOffset(), 30);
+  EXPECT_EQ(a.LegendOffset(), 50);
+  EXPECT_EQ(headings[1].text, longHeading);
+  EXPECT_EQ(headings[1].offset, 72);
+  EXPECT_EQ(b.LegendOffset(), 92);
+  EXPECT_EQ(Layout().legend.Height(), 124);
+  // The heading starts at the swatches, 24 pixels left of the titles, and fits.
+  QFont bold = chart.AxisFont();
+  bold.setBold(true);
+  EXPECT_EQ(Layout().legend.Width(), chart.Metrics().Extent(bold, longHeading).width() - 24 + 42);
+
+  // Without headings nothing moves but the order.
+  chart.SetLegendGroupTitle(0, QString());
+  chart.SetLegendGroupTitle(1, QString());
+  chart.Layout(800, 500);
+  EXPECT_TRUE(Layout().legendHeadings.empty());
+  EXPECT_EQ(c.LegendOffset(), 10);
+  EXPECT_EQ(a.LegendOffset(), 30);
+  EXPECT_EQ(b.LegendOffset(), 52);
+}
+
 TEST_F(ChartLayoutTest, TextBoxColumns) {
   SeriesWithX({0, 1});
   struct Case {

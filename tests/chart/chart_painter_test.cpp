@@ -78,6 +78,37 @@ TEST_F(ChartPainterTest, BandsAndPhaseBarsDoNotShiftLineColours) {
   EXPECT_EQ(PolylineOf(second)->penColor, QColor(218, 250, 90));
 }
 
+// A series' own colour replaces the palette's in the plot and the legend, except in
+// monochrome; legend headings are bold at the swatches' left edge.
+TEST_F(ChartPainterTest, OwnColoursAndLegendHeadings) {
+  chart.SetShowMarkers(false);
+  TNiceSeries& first = Line();
+  TNiceSeries& own = Line(skLine, 30);
+  own.SetColor(QColor(140, 0, 170));
+  own.SetLegendGroup(1);
+  chart.SetLegendGroupTitle(1, "Second");
+  Paint();
+  EXPECT_EQ(PolylineOf(first)->penColor, QColor(0, 0, 160));
+  EXPECT_EQ(PolylineOf(own)->penColor, QColor(140, 0, 170));
+  const ChartLayout& layout = chart.LayoutResult();
+  const QPoint swatch(layout.legend.left + 10, layout.legend.top + own.LegendOffset() + 10);
+  bool swatchDrawn = false;
+  for (const Op& op : OpsOf(Kind::Line)) {
+    swatchDrawn |= op.points.front() == swatch && op.penColor == QColor(140, 0, 170);
+  }
+  EXPECT_TRUE(swatchDrawn);
+  const auto texts = OpsOf(Kind::Text);
+  const auto heading =
+      std::find_if(texts.begin(), texts.end(), [](const Op& op) { return op.text == "Second"; });
+  ASSERT_NE(heading, texts.end());
+  EXPECT_TRUE(heading->font.bold());
+  EXPECT_EQ(heading->rect.left(), layout.legend.left + 10);
+
+  chart.SetMonochrome(true);
+  Paint();
+  EXPECT_EQ(PolylineOf(own)->penColor, QColor(Qt::black));
+}
+
 TEST_F(ChartPainterTest, PaletteWrapsAfterFourteenSeries) {
   chart.SetShowMarkers(false);
   std::vector<TNiceSeries*> series;
