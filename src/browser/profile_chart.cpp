@@ -65,6 +65,9 @@ void SetupProfileChart(chart::TNiceChart& chart, const settings::TUserSettings& 
   const bool fahrenheit = settings.tempUnit == TTemperatureUnit::Fahrenheit;
   chart.SetFixedYAxis(fahrenheit ? 480 : 250);
   chart.SetAxisYTitle(QStringLiteral("Temperature ") + settings.TemperatureUnitText());
+  // Room for the curves of a fixed axis with its labels every 50 degrees; a smaller plot
+  // gives up the phase bars and setting bands first.
+  chart.SetMinimumPlotSize(kMinimumProfilePlot);
   chart.EndUpdate();
 }
 

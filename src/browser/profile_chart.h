@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <memory>
@@ -53,6 +54,9 @@ struct TProfileChartState {
   int firstRorSeries = -1;
   int firstBeanSeries = -1;
 };
+
+// The least plot of the main chart for readable curves.
+inline constexpr QSize kMinimumProfilePlot{300, 200};
 
 // The chart defaults of the main window: minutes on the X axis, the ROR axis on the right,
 // the fixed temperature axis of the unit, the summary box.

@@ -127,7 +127,7 @@ void Painter::Legend() {
   AxisFont();
   for (int i = 0; i < m_chart.SeriesCount(); ++i) {
     const TNiceSeries& series = m_chart.Series(i);
-    if (!series.InLegend()) continue;
+    if (!series.InLegend() || o.Hides(series.Kind())) continue;
     int y = o.legend.top + series.LegendOffset() + (20 - t) / 2;
     for (const QString& line : SplitLines(series.Title())) {
       m_s.Text(o.legend.left + 34, y, line);
@@ -310,8 +310,7 @@ void Painter::TextBox() {
 void Painter::Note() {
   if (m_chart.Note().isEmpty()) return;
   AxisFont();
-  const int width = m_s.TextExtent(m_chart.Note()).width();
-  m_s.Text(m_layout.plot.right - (width + 10), m_layout.plot.top + 4, m_chart.Note());
+  m_s.Text(m_layout.note.left, m_layout.note.top, m_chart.Note());
 }
 
 void Painter::PlotFrame() {
@@ -334,7 +333,7 @@ void Painter::AllSeries() {
 
 void Painter::Series(int index) {
   TNiceSeries& series = m_chart.Series(index);
-  if (series.Count() == 0) return;
+  if (series.Count() == 0 || m_layout.Hides(series.Kind())) return;
   const QColor color = SeriesColor(index);
   switch (series.Kind()) {
     case skBar:

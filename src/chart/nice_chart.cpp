@@ -71,6 +71,12 @@ void TNiceChart::Clear() {
   Changed();
 }
 
+QSize TNiceChart::MinimumClientSize() const {
+  if (m_minimumPlotSize.isEmpty() || m_layout.width <= 0) return {};
+  return {m_minimumPlotSize.width() + m_layout.width - m_layout.plot.Width(),
+          m_minimumPlotSize.height() + m_layout.height - m_layout.plot.Height()};
+}
+
 void TNiceChart::SetClientSize(QSize size) {
   if (size == m_clientSize) return;
   m_clientSize = size;

@@ -111,6 +111,14 @@ class TNiceChart {
   void Changed();
   void Clear();
 
+  // The plot's least size for its curves: below it the layout hides the phase bars, then the
+  // bands, rather than squeeze the curves under them. Empty (the default): nothing hidden.
+  QSize MinimumPlotSize() const { return m_minimumPlotSize; }
+  void SetMinimumPlotSize(QSize value) { Set(m_minimumPlotSize, value); }
+  // The client size that gives the minimum plot with the margins of the last layout (the
+  // title, axes and legend); empty without a minimum plot size.
+  QSize MinimumClientSize() const;
+
   // The size of the control; a change lays out again.
   QSize ClientSize() const { return m_clientSize; }
   void SetClientSize(QSize size);
@@ -202,6 +210,7 @@ class TNiceChart {
   ChartLocale m_locale = ChartLocale::System();
 
   bool m_updating = false;
+  QSize m_minimumPlotSize{0, 0};
   QSize m_clientSize{300, 200};
   std::function<void()> m_repaint;
 

@@ -13,6 +13,11 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
   m_chart.SetRepaintHandler([this] {
     m_pictureValid = false;
     update();
+    // The margins around the plot change with the title and legend.
+    if (m_chart.MinimumClientSize() != m_minimumSize) {
+      m_minimumSize = m_chart.MinimumClientSize();
+      updateGeometry();
+    }
     emit ChartChanged();
   });
   resize(m_chart.ClientSize());
@@ -69,6 +74,10 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
 }  // namespace kavrilo::ui
 
 namespace kavrilo::ui {
+
+QSize ChartWidget::minimumSizeHint() const {
+  return m_minimumSize.isEmpty() ? QWidget::minimumSizeHint() : m_minimumSize;
+}
 
 void ChartWidget::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);

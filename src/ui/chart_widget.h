@@ -18,6 +18,8 @@ class ChartWidget : public QWidget {
   explicit ChartWidget(QWidget* parent = nullptr);
 
   chart::TNiceChart& Chart() { return m_chart; }
+  // Room for the chart's minimum plot with its axes, title and legend.
+  QSize minimumSizeHint() const override;
   // How often the chart has been drawn into the kept picture.
   int ChartPaintCount() const { return m_chartPaints; }
 
@@ -47,6 +49,7 @@ class ChartWidget : public QWidget {
   QImage m_picture;  // the chart at the widget's size, in device pixels
   bool m_pictureValid = false;
   int m_chartPaints = 0;
+  QSize m_minimumSize;  // the chart's minimum client size at its last layout
 };
 
 }  // namespace kavrilo::ui

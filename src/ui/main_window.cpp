@@ -591,8 +591,10 @@ void TfrmKavrilo::RefreshReadout() {
   if (!lblMusPos) return;
   browser::TReadout r;
   if (m_readoutMouse) {
-    r = browser::ReadoutAt(NC->Chart(), m_composer->State(), m_composer->Settings(),
-                           m_readoutMouse->x(), m_readoutMouse->y());
+    r = browser::ReadoutAt(
+        NC->Chart(), m_composer->State(), m_composer->Settings(), m_readoutMouse->x(),
+        m_readoutMouse->y(), QLocale(),
+        [this](const QString& text) { return lblBT->fontMetrics().size(0, text); });
   }
   // With no profile, or the mouse gone, nothing of an earlier readout may stay.
   if (!r.changed) r = browser::TReadout();
@@ -608,7 +610,7 @@ void TfrmKavrilo::RefreshReadout() {
   shpLine->move(r.lineX, shpLine->y());
   lblRT->setText(r.time);
   lblRT->adjustSize();
-  lblRT->move(r.labelX, lblRT->y());
+  lblRT->move(r.labelX, r.timeTop);
   lblBT->setText(r.bean);
   lblBT->adjustSize();
   lblBT->move(r.labelX, r.beanTop);
