@@ -358,6 +358,42 @@ TEST_F(ProfileChartTest, RealRecordingsChartFully) {
   }
 }
 
+bool Meet(const chart::PixelRect& a, const chart::PixelRect& b) {
+  return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+         b.top < a.bottom;
+}
+
+// Real recordings, alone and three compared, at the chart sizes of the default and the
+// smallest window: the summary box, the note, the legend and the right axis labels never
+// meet, and the title keeps all its lines.
+TEST_F(ProfileChartTest, RealRecordingsLayOutWithoutTextOverText) {
+  const QDir folder(QStringLiteral(KAVRILO_REAL_FIXTURES));
+  if (!folder.exists()) GTEST_SKIP() << "no real recordings";
+  const std::vector<QStringList> charts = {
+      {"real-09.json"}, {"real-02.json"}, {"real-09.json", "real-01.json", "real-05.json"}};
+  for (const QStringList& files : charts) {
+    for (const QSize size : {QSize(600, 640), QSize(480, 380), QSize(1600, 1000)}) {
+      SCOPED_TRACE(
+          (files.join(u' ') + QStringLiteral(" at %1x%2").arg(size.width()).arg(size.height()))
+              .toStdString());
+      for (int i = 0; i < files.size(); ++i)
+        ASSERT_FALSE(m_composer.Load(folder.filePath(files[i]), i > 0, false));
+      m_chart.Layout(size.width(), size.height());
+      const chart::ChartLayout& o = m_chart.LayoutResult();
+      const chart::PixelRect rightLabels{o.plot.right + 2, o.plot.top - 10, o.plot.right + 40,
+                                         o.plot.bottom + 10};
+      EXPECT_FALSE(Meet(o.textBox, o.legend));
+      EXPECT_FALSE(Meet(o.textBox, rightLabels));
+      EXPECT_FALSE(Meet(o.note, o.textBox));
+      EXPECT_FALSE(Meet(o.note, o.legend));
+      EXPECT_LE(o.textBox.right, o.plot.right);
+      EXPECT_LE(
+          m_chart.Metrics().WrappedHeight(m_chart.TitleFont(), m_chart.Title(), o.title.Width()),
+          o.title.Height());
+    }
+  }
+}
+
 TEST(ProfileSummary, LinesAndComment) {
   TUserSettings s;
   auto doc =
@@ -450,6 +486,20 @@ TEST_F(ProfileChartTest, ReadoutFollowsTheMouse) {
   EXPECT_TRUE(outside.hintVisible);
   EXPECT_FALSE(outside.lineVisible);
   EXPECT_EQ(outside.hint, kReadoutIdleHint);
+
+  // At a marker the labels keep off its name and texts, and off each other.
+  const chart::TEventMarker& fc = m_chart.Markers()[2];
+  ASSERT_EQ(fc.name, QStringLiteral("FC start"));
+  const TReadout atMarker = ReadoutAt(m_chart, m_composer.State(), s, fc.px - 6, fc.py, kC,
+                                      [](const QString&) { return QSize(60, 16); });
+  const chart::PixelRect beanLabel{atMarker.labelX, atMarker.beanTop, atMarker.labelX + 60,
+                                   atMarker.beanTop + 16};
+  const chart::PixelRect rorLabel{atMarker.labelX, atMarker.rorTop, atMarker.labelX + 60,
+                                  atMarker.rorTop + 16};
+  EXPECT_FALSE(fc.labels.IsEmpty());
+  EXPECT_FALSE(Meet(beanLabel, fc.labels));
+  EXPECT_FALSE(Meet(rorLabel, fc.labels));
+  EXPECT_FALSE(Meet(rorLabel, beanLabel));
 
   const TReadoutLine line = PlaceLine(10, 700, m_chart);
   EXPECT_EQ(line.top, 10 + m_chart.LayoutResult().textBoxBottom + 4);
