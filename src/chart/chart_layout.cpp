@@ -20,6 +20,9 @@ constexpr int kMaxLabels = 2000;
 constexpr int kHitPixels = 4;
 constexpr int kBandHeight = 19;
 constexpr int kPhaseBarPitch = 38;
+// A title of several compared roasts wraps into many lines in a narrow chart; beyond this
+// it would push the plot out of the picture, so the rest is cut off.
+constexpr int kMaxTitleLines = 3;
 
 int LimitLabels(int n) {
   return std::min(n, kMaxLabels);
@@ -67,7 +70,8 @@ void Layouter::Run(int width, int height) {
   // narrower width it needs more lines, which the first height would cut off.
   if (!m_titleShown || m_titleWidth > 0) return;
   const int wrapped =
-      m_metrics.WrappedHeight(m_chart.TitleFont(), m_chart.Title(), m_out.title.Width());
+      std::min(m_metrics.WrappedHeight(m_chart.TitleFont(), m_chart.Title(), m_out.title.Width()),
+               kMaxTitleLines * m_metrics.Height(m_chart.TitleFont()));
   if (wrapped <= m_out.title.Height()) return;
   m_titleWidth = std::max(1, m_out.title.Width());
   RunOnce(width, height);
@@ -162,8 +166,9 @@ void Layouter::Title() {
   o.title = {o.plot.left, o.plot.top, o.plot.right,
              o.plot.top + m_metrics.Height(m_chart.TitleFont())};
   const int wrapWidth = m_titleWidth > 0 ? m_titleWidth : o.title.Width();
-  o.title.bottom =
-      o.title.top + m_metrics.WrappedHeight(m_chart.TitleFont(), m_chart.Title(), wrapWidth);
+  o.title.bottom = o.title.top + std::min(m_metrics.WrappedHeight(m_chart.TitleFont(),
+                                                                  m_chart.Title(), wrapWidth),
+                                          kMaxTitleLines * m_metrics.Height(m_chart.TitleFont()));
   o.plot.top = o.title.bottom + 10;
 }
 

@@ -177,6 +177,8 @@ void Painter::Swatch(int index, QColor color) {
 void Painter::Title() {
   if (!m_chart.ShowTitle() || m_chart.Title().isEmpty()) return;
   m_s.SetFont(m_chart.TitleFont(), kBlack);
+  // The layout may have cut a long title down to a few lines.
+  const ClipGuard clip(m_s, m_layout.title.ToQRect());
   m_s.WrappedText(m_layout.title.ToQRect(), m_chart.Title());
 }
 

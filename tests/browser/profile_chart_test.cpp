@@ -387,9 +387,12 @@ TEST_F(ProfileChartTest, RealRecordingsLayOutWithoutTextOverText) {
       EXPECT_FALSE(Meet(o.note, o.textBox));
       EXPECT_FALSE(Meet(o.note, o.legend));
       EXPECT_LE(o.textBox.right, o.plot.right);
-      EXPECT_LE(
+      // The title keeps its lines, up to three, and leaves the curves their room.
+      const int titleLines = std::min(
           m_chart.Metrics().WrappedHeight(m_chart.TitleFont(), m_chart.Title(), o.title.Width()),
-          o.title.Height());
+          3 * m_chart.Metrics().Height(m_chart.TitleFont()));
+      EXPECT_LE(titleLines, o.title.Height());
+      EXPECT_GE(o.plot.Height(), size.height() / 2);
     }
   }
 }

@@ -382,12 +382,14 @@ TEST_F(ChartLayoutTest, LongTitleKeepsEveryLine) {
   chart.SetTitle(
       "Roast one 490g  20 Sep 2020 17:22 [28]  +  Roast two 900g  29 Oct 2019 "
       "17:58 [53]  +  Roast three 800g  23 Jul 2020 18:43 [32]");
-  for (int width : {500, 700, 1000}) {
+  for (int width : {400, 700, 1000}) {
     SCOPED_TRACE(width);
     chart.Layout(width, 600);
-    EXPECT_EQ(
-        Layout().title.Height(),
-        chart.Metrics().WrappedHeight(chart.TitleFont(), chart.Title(), Layout().title.Width()));
+    // At most three lines: more would leave the curves no room.
+    const int line = chart.Metrics().Height(chart.TitleFont());
+    EXPECT_EQ(Layout().title.Height(),
+              std::min(3 * line, chart.Metrics().WrappedHeight(chart.TitleFont(), chart.Title(),
+                                                               Layout().title.Width())));
     EXPECT_EQ(Layout().plot.top, Layout().title.bottom + 10);
   }
 }

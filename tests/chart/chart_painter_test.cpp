@@ -379,7 +379,7 @@ TEST_F(ChartPainterTest, TextBoxLinesAreTrimmedInColumns) {
 }
 
 // Values beyond a fixed axis, bands, phase bars and markers are drawn inside the plot only;
-// the frame, axes, titles, legend, text box and note are not clipped.
+// the frame, axes, legend, text box and note are not clipped, the title only to its lines.
 TEST_F(ChartPainterTest, SeriesBandsAndMarkersAreClippedToThePlot) {
   chart.SetFixedYAxis(250);
   chart.SetTitle("Title");
@@ -406,8 +406,10 @@ TEST_F(ChartPainterTest, SeriesBandsAndMarkersAreClippedToThePlot) {
       SCOPED_TRACE(op.text.toStdString());
       EXPECT_EQ(op.clip, plot);
       ++clipped;
-    } else if (op.text == "Title" || op.text == "note" || op.text == "summary" ||
-               op.text == "250" || op.text == "Series" || op.kind == Kind::TextUp) {
+    } else if (op.text == "Title") {
+      EXPECT_EQ(op.clip, chart.LayoutResult().title.ToQRect());  // cut to its lines
+    } else if (op.text == "note" || op.text == "summary" || op.text == "250" ||
+               op.text == "Series" || op.kind == Kind::TextUp) {
       SCOPED_TRACE(op.text.toStdString());
       EXPECT_FALSE(op.clip.has_value());
     }
