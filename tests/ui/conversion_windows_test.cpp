@@ -161,11 +161,24 @@ TEST_F(ConversionWindowsTest, RepairFromTheNoticeWritesTheRepairedFileAndShowsIt
 }
 
 TEST_F(ConversionWindowsTest, RepairNeedsOneProfileAndCancelChangesNothing) {
+  // A dialog that opens all the same is closed, so that the test fails instead of waiting.
+  bool opened = false;
+  auto closeIfOpened = [&] {
+    WhenShown([&] {
+      if (m_repair->isVisible()) {
+        opened = true;
+        m_repair->reject();
+      }
+    });
+  };
+  closeIfOpened();
   m_window->RepairClick();
   EXPECT_EQ(m_messages, QStringList({"Please select a roasting profile first."}));
   Select({"gapped.json", "plain.json"});
   m_messages.clear();
+  closeIfOpened();
   m_window->RepairClick();
+  EXPECT_FALSE(opened);
   EXPECT_EQ(m_messages,
             QStringList({"Several profiles selected. You must select one profile only."}));
   Select({"gapped.json"});
