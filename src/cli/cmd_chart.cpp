@@ -1,10 +1,8 @@
-#include <QFile>
-#include <QTextStream>
-
 #include "browser/profile_chart.h"
 #include "chart/chart_save.h"
 #include "cli/chart_layout_json.h"
 #include "cli/cli_commands.h"
+#include "profile/profile_file.h"
 
 namespace kavrilo::cli {
 
@@ -64,6 +62,13 @@ int RunChart(const QStringList& args) {
     return 2;
   }
 
+  // A picture never takes the place of a profile, not even of one named without ".json".
+  if (!out.isEmpty())
+    if (const auto problem = profile::PictureTargetProblem(out)) {
+      PrintError(*problem);
+      return 1;
+    }
+
   chart::TNiceChart chart;
   browser::SetupProfileChart(chart, settings);
   chart.SetClientSize(QSize(width, height));
@@ -80,9 +85,7 @@ int RunChart(const QStringList& args) {
 
   if (layoutJson) {
     chart.Layout(width, height);
-    QTextStream(stdout) << QString::fromStdString(
-                               json::GenerateJsonText(ChartLayoutJson(chart).get()))
-                        << "\n";
+    if (!WriteOutput(json::GenerateJsonText(ChartLayoutJson(chart).get()) + "\n")) return 1;
   }
   if (!out.isEmpty()) {
     const chart::ChartFileResult saved = chart::SaveChart(out, chart);

@@ -31,7 +31,8 @@ class EInvalidCast : public std::runtime_error {
   EInvalidCast() : std::runtime_error("Invalid class typecast") {}
 };
 
-// Raised by SaveJsonFile when the file cannot be written; the old file is then untouched.
+// Raised by LoadJsonFile and SaveJsonFile when the file cannot be read or written; the old
+// file is then untouched.
 class EJsonFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -433,11 +434,13 @@ void GenerateJsonText(const TqsJSONbase* value, std::string& out);
 void AppendJsonNumber(long double value, std::string& out);
 
 JsonPtr LoadJsonStream(std::istream& stream);
-// No file: no value (no error).
+// No file: no value (no error). Anything but a regular file (followed through links) of at
+// most files::kMaxReadSize bytes raises EJsonFileError, without waiting on a pipe.
 JsonPtr LoadJsonFile(const std::string& fileName);
 void SaveJsonStream(const TqsJSONbase* value, std::ostream& stream);
-// Writes a temporary file beside fileName and renames it over it, so the old file survives
-// any failure; a failure raises EJsonFileError. No value: nothing is written.
+// Writes by files::WriteFileReplacing (a temporary file renamed over the target, links
+// followed, pipes and devices written through); a failure raises EJsonFileError and leaves
+// the old file as it was. No value: nothing is written.
 void SaveJsonFile(const TqsJSONbase* value, const std::string& fileName);
 
 // UTF-8 to UTF-16 and back. Encoded surrogates are read as single code units and lone

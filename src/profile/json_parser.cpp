@@ -13,11 +13,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "profile/file_access.h"
 #include "profile/json.h"
 #include "profile/json_arena.h"
 
@@ -415,19 +414,11 @@ JsonPtr LoadJsonStream(std::istream& stream) {
 }
 
 JsonPtr LoadJsonFile(const std::string& fileName) {
-  std::error_code ec;
-  if (!std::filesystem::exists(fileName, ec)) return nullptr;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in || std::filesystem::is_directory(fileName, ec))
-    throw EJsonFileError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return LoadJsonStream(in);
-  in.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), size);
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return ParseJsonText(bytes);
+  files::TFileBuffer buffer;
+  const files::TReadResult read = files::ReadRegularFile(fileName, buffer);
+  if (read.problem == files::TReadProblem::Missing) return nullptr;
+  if (!read.Ok()) throw EJsonFileError(read.message);
+  return ParseJsonText(buffer.View());
 }
 
 }  // namespace kavrilo::json

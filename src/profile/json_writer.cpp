@@ -1,8 +1,6 @@
 // The generator: compact text whose numbers carry 15 significant digits, written the same way
 // on every machine and in every locale.
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,10 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 
+#include "profile/file_access.h"
 #include "profile/json.h"
 
 namespace kavrilo::json {
@@ -301,52 +298,8 @@ void SaveJsonStream(const TqsJSONbase* value, std::ostream& stream) {
 
 void SaveJsonFile(const TqsJSONbase* value, const std::string& fileName) {
   if (!value) return;
-  const std::string text = GenerateJsonText(value);
-  namespace fs = std::filesystem;
-  const fs::path target(fileName);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  auto fail = [&](const char* what, int error) {
-    throw EJsonFileError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
-  };
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) fail("Cannot create a file beside", errno);
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      ::unlink(pattern.c_str());
-      fail("Cannot write", error);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  // The new file keeps the permissions of the one it replaces (or the usual ones).
-  struct stat old {};
-  mode_t mode = 0644;
-  if (::stat(fileName.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int error = errno;
-    ::unlink(pattern.c_str());
-    fail("Cannot write", error);
-  }
-  if (::rename(pattern.c_str(), fileName.c_str()) != 0) {
-    int error = errno;
-    ::unlink(pattern.c_str());
-    fail("Cannot replace", error);
-  }
+  const files::TWriteResult written = files::WriteFileReplacing(fileName, GenerateJsonText(value));
+  if (!written.Ok()) throw EJsonFileError(written.message);
 }
 
 }  // namespace kavrilo::json
