@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -101,7 +102,8 @@ class TqsJSONnumber final : public TqsJSONbase {
   TqsJSONnumber(std::uint64_t digits, int exponent, bool negative);
 
   long double Number() const;
-  // The value as the nearest double (what GetValue gives).
+  // The value as the nearest double (what GetValue gives); beyond the range of doubles the
+  // largest one of that sign.
   double AsDouble() const;
   void SetNumber(long double value);
 
@@ -193,7 +195,12 @@ inline double TqsJSONnumber::AsDouble() const {
       return DecimalNegative() && value != 0.0 ? -value : value;
     }
   }
-  return static_cast<double>(Number());
+  // Beyond the range of a double a number reads as the largest double, not as infinity.
+  const long double value = Number();
+  constexpr long double kLargest = std::numeric_limits<double>::max();
+  if (value > kLargest) return std::numeric_limits<double>::max();
+  if (value < -kLargest) return -std::numeric_limits<double>::max();
+  return static_cast<double>(value);
 }
 
 class TqsJSONstring final : public TqsJSONbase {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "profile/file_access.h"
@@ -230,7 +231,10 @@ class JsonParser {
     const char* text = start + (*start == '+' ? 1 : 0);
     std::string copy(text, p);
     long double value = strtold_l(copy.c_str(), nullptr, CLocale());
-    if (value == HUGE_VALL || value == -HUGE_VALL) return Fail(JsonError::BadNumber, start);
+    // JSON sets no bound on numbers: one beyond the range is the largest there is, so that
+    // a single odd field does not make a whole profile unreadable.
+    if (value == HUGE_VALL || value == -HUGE_VALL)
+      value = std::copysign(std::numeric_limits<long double>::max(), value);
     if (value == 0.0L) value = 0.0L;  // no negative zero
     return Make<TqsJSONnumber>(value);
   }
