@@ -2,6 +2,12 @@
 // in the sanitizer build, an overflow anywhere in the chart, the summary, the list row or the
 // routines stops the test; in any build the figures must be those of a missing field.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "browser/profile_chart.h"
 #include "browser/profile_row.h"
@@ -34,10 +40,10 @@ std::string Roast(const std::string& hostile) {
 
 struct THostileCase {
   const char* name;
-  std::string field;      // the hostile pair, with a trailing comma
-  const char* key;        // the field read back
-  int reads;              // what ReadInt gives for it
-  bool isProfile;         // whether the chart draws it
+  std::string field;  // the hostile pair, with a trailing comma
+  const char* key;    // the field read back
+  int reads;          // what ReadInt gives for it
+  bool isProfile;     // whether the chart draws it
 };
 
 class HostileFields : public ::testing::TestWithParam<THostileCase> {};
@@ -123,6 +129,47 @@ TEST(HostileActions, NegativeIndexReadsAsMissing) {
   const auto& list = *static_cast<const TqsJSONlist*>(value.get());
   EXPECT_EQ(ActionAt(list, 0).index, 0);
   EXPECT_EQ(ActionAt(list, 1).index, 7);
+}
+
+// The chart reads its files through the profile-file layer: what kept a file from being
+// read is said below the usual text, which alone stands for a file that is no profile.
+TEST(HostileFiles, ChartLoadSaysWhyAFileIsRefused) {
+  QTemporaryDir dir;
+  const auto native = [&](const char* name) { return QFile::encodeName(dir.filePath(name)); };
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.json"));
+  ASSERT_EQ(::mkfifo(native("p").constData(), 0644), 0);
+  ASSERT_EQ(::symlink("p", native("x.json").constData()), 0);
+  {
+    QFile big(dir.filePath("big.json"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("{\"sampleRate\":2}");
+    ASSERT_TRUE(big.resize(qint64{65} << 20));  // sparse
+    QFile broken(dir.filePath("broken.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{\"sampleRate\":2,");
+  }
+  const QString kNotAProfile =
+      QStringLiteral("The chosen file doesn't seem to be a valid Bullet profile");
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"folder.json",
+       kNotAProfile + u'\n' + u'"' + dir.filePath("folder.json") + "\" is a folder, not a file."},
+      {"x.json", kNotAProfile + u'\n' + u'"' + dir.filePath("x.json") + "\" is not a file."},
+      {"big.json", kNotAProfile + u'\n' + u'"' + dir.filePath("big.json") +
+                       "\" is too large (more than 64 MB)."},
+      {"broken.json", kNotAProfile},
+  };
+  chart::TNiceChart chart;
+  TProfileChart composer(chart, settings::TUserSettings(), QLocale::c());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto message = composer.Load(dir.filePath(c.name), false, false);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->text, c.text);
+    EXPECT_EQ(message->caption, "Error reading file");
+  }
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ TEST_F(CliHostile, WritesThroughLinksAndPipesAndKeepsWhatItMayNotReplace) {
   EXPECT_TRUE(ReadAll(Path("store/old.json")).startsWith("{\"uid\":"));
   EXPECT_EQ(ReadAll(Path("store/old.json")), Cli({QStringLiteral("rewrite"), good}).out);
 
-  const TRun pictured = Cli({QStringLiteral("chart"), QStringLiteral("-o"), Path("link.png"), good});
+  const TRun pictured =
+      Cli({QStringLiteral("chart"), QStringLiteral("-o"), Path("link.png"), good});
   ASSERT_EQ(pictured.status, 0) << pictured.err.data();
   EXPECT_TRUE(QFileInfo(Path("link.png")).isSymLink());
   EXPECT_TRUE(ReadAll(Path("store/old.png")).startsWith("\x89PNG"));
