@@ -195,10 +195,10 @@ TEST_F(FileAccess, FollowsLinksAndReplacesTheTargetInItsOwnFolder) {
   Write(Path("store/real.json"), "old");
   ASSERT_EQ(::symlink("../store/real.json", Path("view/link.json").c_str()), 0);
   ASSERT_EQ(::symlink("view/link.json", Path("chain.json").c_str()), 0);
-  const ino_t before = Stat(Path("store/real.json")).st_ino;
-
   for (const char* through : {"view/link.json", "chain.json"}) {
     SCOPED_TRACE(through);
+    // Taken while the old file exists, so the new one cannot reuse its number.
+    const ino_t before = Stat(Path("store/real.json")).st_ino;
     const std::string text = std::string("via ") + through;
     ASSERT_TRUE(WriteFileReplacing(Path(through), text).Ok());
     EXPECT_TRUE(S_ISLNK(Stat(Path("view/link.json")).st_mode));
