@@ -169,9 +169,9 @@ TWriteResult WriteThrough(const std::string& shown, const std::string& path,
   return {};
 }
 
-// Creates a new file named prefix plus a unique suffix, with the permissions a new file
-// gets (0666 less the umask), and returns its descriptor, or -1 with errno set.
-int CreateTemporary(const std::string& prefix, std::string& name) {
+// Creates a new file named prefix plus a unique suffix with mode (less the umask), and
+// returns its descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& prefix, mode_t mode, std::string& name) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned long long stamp =
@@ -181,7 +181,7 @@ int CreateTemporary(const std::string& prefix, std::string& name) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".%012llx", stamp & 0xFFFFFFFFFFFFull);
     name = prefix + suffix;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -268,7 +268,9 @@ TWriteResult WriteFileReplacing(const std::string& path, std::string_view bytes)
 
   const std::string folder = FolderOf(target);
   std::string temporary;
-  const int fd = CreateTemporary(folder + "/." + NameOf(target), temporary);
+  // A file that exists gets its own mode once written; until then nobody else may read the
+  // new text. A new file is made as any new file is.
+  const int fd = CreateTemporary(folder + "/." + NameOf(target), exists ? 0600 : 0666, temporary);
   if (fd < 0) return WriteFailure(path, errno);
   TDescriptor file(fd);
   auto fail = [&](int failure) {

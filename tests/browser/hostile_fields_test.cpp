@@ -81,9 +81,10 @@ TEST_P(HostileFields, ReadAsMissingAndComputedWithoutOverflow) {
     if (!message) {
       (void)composer.AddOtherROR();
       // A field read as missing leaves no trace of its value in the figures.
-      if (c.reads == 0)
+      if (c.reads == 0) {
         for (const QString& line : composer.Summary().lines)
           EXPECT_FALSE(line.contains(QLatin1String("2147483"))) << line.toStdString();
+      }
     }
   }
 }

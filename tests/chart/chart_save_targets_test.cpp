@@ -90,10 +90,11 @@ TEST_F(ChartSaveTargets, RefusesProfileNamesAndReadOnlyFiles) {
     const ChartFileResult result = SaveChart(path, m_chart);
     EXPECT_FALSE(result.Ok());
     EXPECT_TRUE(result.error.contains(QLatin1String(c.words))) << result.error.toStdString();
-    if (c.kept.isEmpty())
+    if (c.kept.isEmpty()) {
       EXPECT_FALSE(QFile::exists(path));
-    else
+    } else {
       EXPECT_EQ(ReadAll(path), c.kept);
+    }
   }
 }
 
