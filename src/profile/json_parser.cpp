@@ -37,6 +37,20 @@ locale_t CLocale() {
   return c;
 }
 
+// The value of a number that does not fit the exact decimal form (many digits, a large
+// exponent). Out of line: profiles hold none, and the number scan stays small.
+__attribute__((noinline, cold)) long double ConvertLongNumber(const char* start, const char* end) {
+  const char* text = start + (*start == '+' ? 1 : 0);
+  const std::string copy(text, end);
+  long double value = strtold_l(copy.c_str(), nullptr, CLocale());
+  // JSON sets no bound on numbers: one beyond the range is the largest there is, so that a
+  // single odd field does not make a whole profile unreadable.
+  if (value == HUGE_VALL || value == -HUGE_VALL)
+    value = std::copysign(std::numeric_limits<long double>::max(), value);
+  if (value == 0.0L) value = 0.0L;  // no negative zero
+  return value;
+}
+
 struct ParseFailure {
   JsonError error;
   const char* at;
@@ -228,15 +242,7 @@ class JsonParser {
 
     if (digits <= 19 && exponent >= -kExactPow10 && exponent <= kExactPow10)
       return Make<TqsJSONnumber>(mantissa, exponent, negative);
-    const char* text = start + (*start == '+' ? 1 : 0);
-    std::string copy(text, p);
-    long double value = strtold_l(copy.c_str(), nullptr, CLocale());
-    // JSON sets no bound on numbers: one beyond the range is the largest there is, so that
-    // a single odd field does not make a whole profile unreadable.
-    if (value == HUGE_VALL || value == -HUGE_VALL)
-      value = std::copysign(std::numeric_limits<long double>::max(), value);
-    if (value == 0.0L) value = 0.0L;  // no negative zero
-    return Make<TqsJSONnumber>(value);
+    return Make<TqsJSONnumber>(ConvertLongNumber(start, p));
   }
 
   static int HexDigit(unsigned char c) {
