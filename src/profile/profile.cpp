@@ -95,7 +95,10 @@ double ReadNumber(const TqsJSONobject& doc, std::string_view name) {
 }
 
 int ReadInt(const TqsJSONobject& doc, std::string_view name) {
-  return TruncToInt(ReadNumber(doc, name));
+  const int value = TruncToInt(ReadNumber(doc, name));
+  for (const TIntRange& range : kCheckedInts)
+    if (range.name == name) return value >= range.min && value <= range.max ? value : 0;
+  return value;
 }
 
 QString ReadText(const TqsJSONobject& doc, std::string_view name) {
