@@ -63,7 +63,7 @@ TEST_P(HostileFields, ReadAsMissingAndComputedWithoutOverflow) {
   (void)MinBeanRorAfterThreeMinutes(doc);
   (void)SeriesMeanFrom(doc, key::beanDerivative, ReadInt(doc, key::indexFirstCrackStart));
   for (int ctrlType = 0; ctrlType < 3; ++ctrlType) (void)SettingAverage(doc, ctrlType);
-  (void)ProfileCaption(doc, QStringLiteral("g"), QLocale::c());
+  (void)ProfileCaption(doc, TWeightUnit::Gram, QLocale::c());
   (void)MakeProfileRow(doc, QStringLiteral("x.json"), TRowOptions{});
 
   for (const bool averaged : {true, false}) {
