@@ -94,6 +94,11 @@ double ReadNumber(const TqsJSONobject& doc, std::string_view name) {
   return NumberOf(doc.FieldByName(name));
 }
 
+double ReadWeight(const TqsJSONobject& doc, std::string_view name) {
+  const double grams = ReadNumber(doc, name);
+  return std::isfinite(grams) && grams > 0 ? grams : 0.0;
+}
+
 int ReadInt(const TqsJSONobject& doc, std::string_view name) {
   const int value = TruncToInt(ReadNumber(doc, name));
   for (const TIntRange& range : kCheckedInts)

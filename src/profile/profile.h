@@ -118,6 +118,9 @@ double ReadNumber(const TqsJSONobject& doc, std::string_view name);
 // Truncated toward zero, clamped to the int range; a field of kCheckedInts outside its
 // range gives 0, as if it were missing.
 int ReadInt(const TqsJSONobject& doc, std::string_view name);
+// A weight in grams with its decimals (453.592); a negative or non-finite weight gives 0,
+// as if it were never weighed.
+double ReadWeight(const TqsJSONobject& doc, std::string_view name);
 QString ReadText(const TqsJSONobject& doc, std::string_view name);
 int TruncToInt(double x);
 

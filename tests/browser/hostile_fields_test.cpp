@@ -82,8 +82,9 @@ TEST_P(HostileFields, ReadAsMissingAndComputedWithoutOverflow) {
       (void)composer.AddOtherROR();
       // A field read as missing leaves no trace of its value in the figures.
       if (c.reads == 0) {
-        for (const QString& line : composer.Summary().lines)
-          EXPECT_FALSE(line.contains(QLatin1String("2147483"))) << line.toStdString();
+        ASSERT_FALSE(chart.TextLines().isEmpty());
+        for (const QString& line : chart.TextLines() + QStringList{chart.Title()})
+          EXPECT_FALSE(line.contains(QLatin1String("214748"))) << line.toStdString();
       }
     }
   }
