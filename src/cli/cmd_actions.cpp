@@ -4,6 +4,7 @@
 #include "cli/cli_commands.h"
 #include "conversions/action_rows.h"
 #include "conversions/conversion_files.h"
+#include "profile/profile_file.h"
 #include "settings/user_settings.h"
 
 namespace kavrilo::cli {
@@ -43,7 +44,7 @@ int RunActions(const QStringList& args) {
     PrintError(kUsage);
     return 2;
   }
-  const conversions::TSource source = conversions::LoadSource(file);
+  const profile::TLoadedProfile source = profile::LoadProfile(file);
   if (!source.Ok()) {
     PrintError(source.message);
     return 1;

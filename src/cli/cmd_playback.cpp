@@ -6,6 +6,7 @@
 #include "cli/cli_commands.h"
 #include "conversions/conversion_files.h"
 #include "conversions/playback.h"
+#include "profile/profile_file.h"
 
 namespace kavrilo::cli {
 
@@ -46,7 +47,7 @@ int RunPlayback(const QStringList& args) {
   }
   std::vector<conversions::TActionRow> rows;
   if (rowsFile.isEmpty()) {
-    const conversions::TSource source = conversions::LoadSource(file);
+    const profile::TLoadedProfile source = profile::LoadProfile(file);
     if (!source.Ok()) {
       PrintError(source.message);
       return 1;

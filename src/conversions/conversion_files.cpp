@@ -4,16 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "profile/json.h"
 #include "profile/profile_routines.h"
 
 namespace kavrilo::conversions {
 
 namespace {
-
-QString Quoted(const QString& path) {
-  return u'"' + path + u'"';
-}
 
 bool SamePath(const QString& a, const QString& b) {
   const QFileInfo x(a), y(b);
@@ -22,40 +17,6 @@ bool SamePath(const QString& a, const QString& b) {
 }
 
 }  // namespace
-
-TSource LoadSource(const QString& path) {
-  TSource source;
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    source.missing = true;
-    source.message = Quoted(path) + QStringLiteral(" does not exist.");
-    return source;
-  }
-  try {
-    json::JsonPtr value = json::LoadJsonFile(QFile::encodeName(path).toStdString());
-    if (value && value->KindCode() == json::jsObject &&
-        profile::IsProfile(*static_cast<const profile::TqsJSONobject*>(value.get()))) {
-      source.document.reset(static_cast<profile::TqsJSONobject*>(value.release()));
-      return source;
-    }
-  } catch (const json::EJsonFileError& e) {
-    source.message = Quoted(path) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
-    return source;
-  }
-  source.notProfile = true;
-  source.message = Quoted(path) + QStringLiteral(" is not a roast profile.");
-  return source;
-}
-
-std::optional<QString> WriteProfile(const profile::TqsJSONobject& document, const QString& path) {
-  try {
-    json::SaveJsonFile(&document, QFile::encodeName(path).toStdString());
-  } catch (const json::EJsonFileError& e) {
-    return QStringLiteral("%1 could not be written: %2")
-        .arg(Quoted(path), QString::fromLocal8Bit(e.what()));
-  }
-  return std::nullopt;
-}
 
 QString FirstFreeNumberedName(const QString& path) {
   const QFileInfo info(path);

@@ -1,30 +1,11 @@
-// How the conversions reach profile files: loading a source, naming and writing the derived
-// file. A derived file never takes the place of its source: when the marked name is the
-// source's own (the name carries the marker already), the first free "NAME (2).json",
-// "NAME (3).json", ... is taken instead.
+// How the conversions name the files they derive. A derived file never takes the place of
+// its source: when the marked name is the source's own (the name carries the marker already), the
+// first free "NAME (2).json", "NAME (3).json", ... is taken instead.
 #pragma once
 
 #include <QString>
-#include <memory>
-#include <optional>
-
-#include "profile/profile.h"
 
 namespace kavrilo::conversions {
-
-struct TSource {
-  std::unique_ptr<profile::TqsJSONobject> document;
-  bool missing = false;     // no such file
-  bool notProfile = false;  // read, but no JSON object with a sample rate
-  QString message;          // names the file; empty when loaded
-  bool Ok() const { return document != nullptr; }
-};
-
-TSource LoadSource(const QString& path);
-
-// Writes the document through a temporary file renamed over the target, so a failed write
-// leaves neither a partial file nor a damaged old one. None, or the reason naming the file.
-std::optional<QString> WriteProfile(const profile::TqsJSONobject& document, const QString& path);
 
 // The path a conversion writes to: MarkedFileName of the source's name (marker mkNone keeps
 // the name), in destFolder when that is not empty, else beside the source. Only mkNone may

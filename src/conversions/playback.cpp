@@ -8,6 +8,7 @@
 #include "conversions/conversion_files.h"
 #include "conversions/resample.h"
 #include "conversions/series_edit.h"
+#include "profile/profile_file.h"
 
 namespace kavrilo::conversions {
 
@@ -121,14 +122,14 @@ TPlaybackResult CreatePlaybackProfile(const QString& sourcePath,
                                       std::optional<int> preheatInDisplay,
                                       profile::TTemperatureUnit unit, const QString& destFolder) {
   TPlaybackResult result;
-  TSource source = LoadSource(sourcePath);
+  profile::TLoadedProfile source = profile::LoadProfile(sourcePath);
   if (!source.Ok()) {
     result.problem = source.message;
     return result;
   }
   MakePlaybackDocument(*source.document, rows, preheatInDisplay, unit);
   result.target = ConversionTarget(sourcePath, profile::mkPlayback, destFolder);
-  if (const auto problem = WriteProfile(*source.document, result.target)) {
+  if (const auto problem = profile::SaveProfile(*source.document, result.target)) {
     result.problem = *problem;
     result.target.clear();
   }

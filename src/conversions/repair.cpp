@@ -6,6 +6,7 @@
 
 #include "conversions/conversion_files.h"
 #include "conversions/series_edit.h"
+#include "profile/profile_file.h"
 #include "profile/profile_routines.h"
 
 namespace kavrilo::conversions {
@@ -181,7 +182,7 @@ TRepairResult RepairDocument(profile::TqsJSONobject& doc, TRepairKind kind) {
 TRepairFileResult RepairProfile(const QString& path, std::optional<TRepairKind> kind,
                                 const QString& destFolder) {
   TRepairFileResult result;
-  TSource source = LoadSource(path);
+  profile::TLoadedProfile source = profile::LoadProfile(path);
   if (!source.Ok()) {
     result.message = source.message;
     return result;
@@ -198,7 +199,7 @@ TRepairFileResult RepairProfile(const QString& path, std::optional<TRepairKind> 
   }
   result.added = repaired.added;
   result.target = ConversionTarget(path, profile::mkRepaired, destFolder);
-  if (const auto problem = WriteProfile(*source.document, result.target)) {
+  if (const auto problem = profile::SaveProfile(*source.document, result.target)) {
     result.message = *problem;
     result.target.clear();
     return result;

@@ -6,6 +6,7 @@
 
 #include "conversions/conversion_files.h"
 #include "conversions/series_edit.h"
+#include "profile/profile_file.h"
 
 namespace kavrilo::conversions {
 
@@ -76,11 +77,12 @@ TResampleResult ResampleProfile(const QString& fileName, int newRate, int marker
     result.outcome = TResampleResult::Outcome::BadRate;
     return result;
   }
-  TSource source = LoadSource(fileName);
+  profile::TLoadedProfile source = profile::LoadProfile(fileName);
   if (!source.Ok()) {
-    result.outcome = source.missing      ? TResampleResult::Outcome::Missing
-                     : source.notProfile ? TResampleResult::Outcome::NotProfile
-                                         : TResampleResult::Outcome::Failed;
+    result.outcome = source.problem == profile::TProfileFileProblem::Missing
+                         ? TResampleResult::Outcome::Missing
+                     : source.NotAProfile() ? TResampleResult::Outcome::NotProfile
+                                            : TResampleResult::Outcome::Failed;
     result.message = source.message;
     return result;
   }
@@ -90,7 +92,7 @@ TResampleResult ResampleProfile(const QString& fileName, int newRate, int marker
     return result;
   }
   result.target = ConversionTarget(fileName, marker, destFolder);
-  if (const auto problem = WriteProfile(*source.document, result.target)) {
+  if (const auto problem = profile::SaveProfile(*source.document, result.target)) {
     result.outcome = TResampleResult::Outcome::Failed;
     result.message = *problem;
     return result;

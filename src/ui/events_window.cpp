@@ -20,6 +20,7 @@
 
 #include "conversions/conversion_files.h"
 #include "conversions/playback.h"
+#include "profile/profile_file.h"
 #include "settings/settings_values.h"
 #include "ui/edit_event_dialog.h"
 #include "ui/events_print.h"
@@ -204,7 +205,7 @@ void TfrmEvents::ShowMessage(const profile::TUserMessage& text) {
 bool TfrmEvents::Prepare(TEventsMode mode, const TEventsInput& input) {
   m_mode = mode;
   m_input = input;
-  const conversions::TSource source = conversions::LoadSource(input.path);
+  const profile::TLoadedProfile source = profile::LoadProfile(input.path);
   if (!source.Ok()) {
     ShowMessage(
         {source.message, QStringLiteral("List of events"), profile::TUserMessage::Icon::Error});

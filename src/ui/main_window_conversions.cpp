@@ -14,6 +14,7 @@
 #include "conversions/optimize.h"
 #include "conversions/repair.h"
 #include "conversions/resample.h"
+#include "profile/profile_file.h"
 #include "settings/settings_values.h"
 #include "ui/events_window.h"
 #include "ui/main_window.h"
@@ -116,7 +117,7 @@ void TfrmKavrilo::ShowConvertedFile(const QString& target, const QString& folder
 void TfrmKavrilo::RepairClick() {
   if (!m_repair || !RequireOneProfile(QStringLiteral("Repair profile"))) return;
   const QString path = m_composer->State().currentFile;
-  const conversions::TSource source = conversions::LoadSource(path);
+  const profile::TLoadedProfile source = profile::LoadProfile(path);
   if (!source.Ok()) {
     ShowUserMessage(
         {source.message, QStringLiteral("Repair profile"), profile::TUserMessage::Icon::Error});
