@@ -5,6 +5,7 @@
 
 #include "app/single_instance.h"
 #include "settings/settings_store.h"
+#include "ui/edit_dialog.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
 
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
   kavrilo::settings::TSettingsStore store(kavrilo::settings::TSettingsStore::UserStorePath());
   // The windows in their order: the main window first, the dialogs it opens after it.
   kavrilo::ui::TfrmKavrilo main(store);
+  kavrilo::ui::TfrmEdit editDialog(store, &main);
   kavrilo::ui::TfrmIndstil settingsDialog(store, &main);
+  main.SetEditDialog(&editDialog);
   main.SetSettingsDialog(&settingsDialog);
 
   instance.Listen([&main] {

@@ -18,6 +18,7 @@ int RunRewrite(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunList(const QStringList& args);
 int RunChart(const QStringList& args);
+int RunEdit(const QStringList& args);
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);

@@ -74,6 +74,7 @@ TfrmKavrilo::TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent)
   setMinimumSize(browser::kMinWindowWidth, browser::kMinWindowHeight);
   BuildLayout();
   BuildMenus();
+  WireEditCommands();
   m_composer = std::make_unique<browser::TProfileChart>(NC->Chart(), settings::TUserSettings());
 
   timData.setSingleShot(true);
@@ -269,7 +270,7 @@ void TfrmKavrilo::BuildMenus() {
   };
   QAction* mnuRepair = item(QStringLiteral("Repair"), {}, false);
   mnuRepair->setVisible(false);
-  QAction* mnuEdit = item(QStringLiteral("Edit"), QKeySequence(Qt::ALT | Qt::Key_Return), false);
+  mnuEdit = item(QStringLiteral("Edit"), QKeySequence(Qt::ALT | Qt::Key_Return), false);
   popProfiler->addSeparator();
   mnuCopyFile = item(QStringLiteral("Copy"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C), true);
   mnuMove = item(QStringLiteral("Move"), QKeySequence(Qt::CTRL | Qt::Key_M), true);

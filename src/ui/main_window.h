@@ -30,6 +30,7 @@ class QTreeView;
 namespace kavrilo::ui {
 
 class ChartWidget;
+class TfrmEdit;
 class TfrmIndstil;
 class TCaptionBar;
 class TPathBar;
@@ -59,11 +60,14 @@ class TfrmKavrilo : public QMainWindow {
 
   // The settings dialog is created after the main window and holds the user settings.
   void SetSettingsDialog(TfrmIndstil* dialog);
+  // The edit dialog, created after the main window.
+  void SetEditDialog(TfrmEdit* dialog);
   // The steps of the first show: chart defaults, geometry, folder, last file, settings,
   // hidden columns, ROR caption, the one-time check, list, selection, colours, state.
   void FirstShow();
 
   // Commands.
+  void btnEditClick();
   void btnAvRORClick();
   void btnAddProfileClick();
   void btnSettingsClick();
@@ -80,7 +84,8 @@ class TfrmKavrilo : public QMainWindow {
   void PrintChart();
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
-  // Set when profile files were moved or deleted, so that the analysis gathers its data again.
+  // Set when profile files were edited, moved or deleted, so that the analysis gathers its
+  // data again.
   bool ProfilesChanged = false;
 
   // For tests and the start-up code.
@@ -156,9 +161,14 @@ class TfrmKavrilo : public QMainWindow {
                           const std::vector<int>& selected, const QString& current);
   void ShowEmptyProfile();
   void DrawRowAsCurrent(int row);
+  // The edit command's button, menu item and keyboard key, enabled while rows are selected.
+  void WireEditCommands();
+  // The list row of a rewritten file, read again.
+  void RefreshRow(const QString& path);
 
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;
+  TfrmEdit* m_edit = nullptr;
   browser::TMainWindowSettings m_saved;
   QString m_folder;
   int m_drawCount = 0;
@@ -182,6 +192,7 @@ class TfrmKavrilo : public QMainWindow {
   ChartWidget* NC = nullptr;
   TReadoutLine* shpLine = nullptr;
   QPushButton* btnEdit = nullptr;
+  QAction* mnuEdit = nullptr;
   QPushButton* btnTools = nullptr;
   QMenu* popTools = nullptr;
   QAction* mnuRepairTools = nullptr;
