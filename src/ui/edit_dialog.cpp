@@ -84,10 +84,10 @@ TfrmEdit::TfrmEdit(settings::TSettingsStore& store, QWidget* parent)
   SetNoticeColor(false);
   // The roaster's place; the picture comes with the program's artwork.
   imgRoaster = new QLabel;
-  imgRoaster->setFrameShape(QFrame::StyledPanel);
   imgRoaster->setMinimumSize(120, 90);
 
   txtName = new QLineEdit;
+  txtName->setMinimumWidth(260);
   txtRoastNo = new QLineEdit;
   txtWeightGreen = new QLineEdit;
   txtWeightRoasted = new QLineEdit;
