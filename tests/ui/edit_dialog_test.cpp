@@ -210,13 +210,18 @@ class EditCommandTest : public ::testing::Test {
   int RowOf(const QString& fileName) { return m_window->Model().List().FindRow(fileName, false); }
   QString Path(const QString& fileName) { return QDir(m_folder).filePath(fileName); }
 
-  // Clicks Edit, lets act work on the open dialog, then presses the button.
-  void Edit(const std::function<void(TfrmEdit&)>& act, bool ok = true) {
+  enum class TClose { Ok, Cancel, Escape };
+  // Clicks Edit, lets act work on the open dialog, then closes it.
+  void Edit(const std::function<void(TfrmEdit&)>& act, TClose close = TClose::Ok) {
     QTimer::singleShot(0, m_edit.get(), [&] {
       act(*m_edit);
-      (ok ? m_edit->btnOK : m_edit->btnCancel)->click();
+      if (close == TClose::Escape)
+        QTest::keyClick(m_edit->txtName, Qt::Key_Escape);
+      else
+        (close == TClose::Ok ? m_edit->btnOK : m_edit->btnCancel)->click();
     });
     m_editButton->click();
+    EXPECT_FALSE(m_edit->isVisible());
   }
 
   QTemporaryDir m_temp;
@@ -243,9 +248,11 @@ TEST_F(EditCommandTest, SingleEditRewritesTheFileAndTheWindowShowsIt) {
   EXPECT_EQ(Bytes(Path(QStringLiteral("roast-2.json"))), before);
   EXPECT_FALSE(m_window->ProfilesChanged);
 
-  // Cancel writes nothing either.
-  Edit([](TfrmEdit& d) { d.txtName->setText(QStringLiteral("Dropped")); }, false);
-  EXPECT_EQ(Bytes(Path(QStringLiteral("roast-2.json"))), before);
+  // Cancel and Escape write nothing either.
+  for (TClose close : {TClose::Cancel, TClose::Escape}) {
+    Edit([](TfrmEdit& d) { d.txtName->setText(QStringLiteral("Dropped")); }, close);
+    EXPECT_EQ(Bytes(Path(QStringLiteral("roast-2.json"))), before);
+  }
 
   Edit([](TfrmEdit& d) {
     d.txtName->setText(QStringLiteral("Kenya AA"));
