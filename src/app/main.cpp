@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "app/application_identity.h"
 #include "app/single_instance.h"
 #include "settings/settings_store.h"
 #include "ui/edit_dialog.h"
@@ -11,9 +12,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Kavrilo"));
-  QApplication::setOrganizationName(QStringLiteral("Kavril"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Kavrilo"));
+  kavrilo::app::SetApplicationIdentity();
 
   kavrilo::app::TSingleInstance instance;
   if (instance.AskRunningInstance()) return 0;

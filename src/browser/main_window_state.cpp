@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "browser/profile_row.h"
 #include "conversions/mark_rate1_files.h"
 
 #ifndef KAVRILO_SOURCE_SAMPLES
@@ -15,13 +16,10 @@
 namespace kavrilo::browser {
 
 namespace {
-const QString kStart = QStringLiteral("Start");
-}
-
-QString DefaultStartFolder() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-      .filePath(QStringLiteral("Aillio"));
-}
+namespace value = settings::value;
+const QString kStart = QString::fromLatin1(settings::section::kStart);
+static_assert(kListColumns == kProfileColumnCount);
+}  // namespace
 
 QString ProgramDataFolder() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
@@ -37,58 +35,61 @@ QString BundledSamplesFolder() {
   return {};
 }
 
-TMainWindowSettings ReadMainWindowSettings(const settings::TSettingsStore& store,
-                                           const std::array<int, kListColumns>& designWidths) {
+TMainWindowSettings ReadMainWindowSettings(const settings::TSettingsStore& store) {
   TMainWindowSettings s;
-  s.top = store.ReadInteger(kStart, QStringLiteral("Top"), 10);
-  s.left = store.ReadInteger(kStart, QStringLiteral("Left"), 10);
-  s.width = store.ReadInteger(kStart, QStringLiteral("Width"), 1050);
-  s.height = store.ReadInteger(kStart, QStringLiteral("Height"), 750);
-  s.profilWidth = std::max(
-      kMinPanelWidth, store.ReadInteger(kStart, QStringLiteral("ProfilWidth"), kMinPanelWidth));
-  s.profilHeight = store.ReadInteger(kStart, QStringLiteral("ProfilHeight"), 225);
+  s.top = store.ReadInteger(value::Top);
+  s.left = store.ReadInteger(value::Left);
+  s.width = store.ReadInteger(value::Width);
+  s.height = store.ReadInteger(value::Height);
+  s.profilWidth = std::max(kMinPanelWidth, store.ReadInteger(value::ProfilWidth));
+  s.profilHeight = store.ReadInteger(value::ProfilHeight);
   for (int c = 0; c < kListColumns; ++c)
     s.columnWidths[static_cast<std::size_t>(c)] = store.ReadInteger(
-        kStart, QStringLiteral("PKol%1").arg(c), designWidths[static_cast<std::size_t>(c)]);
+        kStart, settings::ProfileListColumnName(c), settings::ProfileListColumnDesignWidth(c));
   for (int c : kHiddenColumns) s.columnWidths[static_cast<std::size_t>(c)] = 0;
-  s.startFolder = store.ReadString(kStart, QStringLiteral("StartFolder"), DefaultStartFolder());
-  s.lastFile = store.ReadString(kStart, QStringLiteral("LastFile"), QString());
-  s.choseTiOrBT = store.ReadBool(kStart, QStringLiteral("ChoseTiOrBT"), false);
-  s.colorGradeRating = store.ReadBool(kStart, QStringLiteral("ColorGradeRating"), false);
-  s.harTjekketSA1Ext = store.ReadBool(kStart, QStringLiteral("HarTjekketSA1Ext"), false);
-  const int state = store.ReadInteger(kStart, QStringLiteral("WindowState"), 0);
+  const int sortColumn = store.ReadInteger(value::SortColumn);
+  if (sortColumn >= 0 && sortColumn < kListColumns) s.sortColumn = sortColumn;
+  s.sortDescending = store.ReadBool(value::SortDescending);
+  s.startFolder = store.ReadString(value::StartFolder, DefaultStartFolder());
+  s.lastFile = store.ReadString(value::LastFile, QString());
+  s.choseTiOrBT = store.ReadBool(value::ChoseTiOrBT);
+  s.colorGradeRating = store.ReadBool(value::ColorGradeRating);
+  s.harTjekketSA1Ext = store.ReadBool(value::HarTjekketSA1Ext);
+  const int state = store.ReadInteger(value::WindowState);
   s.windowState = state == 1 ? TWindowState::Minimised
                              : (state == 2 ? TWindowState::Maximised : TWindowState::Normal);
-  s.sidsteUpdateVer = store.ReadString(kStart, QStringLiteral("SidsteUpdateVer"), QString());
-  s.reduceFolder = store.ReadString(kStart, QStringLiteral("ReduceFolder"), QString());
-  s.playbackFolder = store.ReadString(kStart, QStringLiteral("PlaybackFolder"), QString());
-  s.destFolder = store.ReadString(kStart, QStringLiteral("DestFolder"), QString());
+  s.sidsteUpdateVer = store.ReadString(value::SidsteUpdateVer, QString());
+  s.reduceFolder = store.ReadString(value::ReduceFolder, QString());
+  s.playbackFolder = store.ReadString(value::PlaybackFolder, QString());
+  s.destFolder = store.ReadString(value::DestFolder, QString());
   return s;
 }
 
 void WriteMainWindowSettings(settings::TSettingsStore& store, const TMainWindowSettings& s) {
-  store.WriteInteger(kStart, QStringLiteral("WindowState"), static_cast<int>(s.windowState));
+  store.WriteInteger(value::WindowState, static_cast<int>(s.windowState));
   if (s.windowState == TWindowState::Normal) {
-    store.WriteInteger(kStart, QStringLiteral("Top"), s.top);
-    store.WriteInteger(kStart, QStringLiteral("Left"), s.left);
-    store.WriteInteger(kStart, QStringLiteral("Width"), s.width);
-    store.WriteInteger(kStart, QStringLiteral("Height"), s.height);
+    store.WriteInteger(value::Top, s.top);
+    store.WriteInteger(value::Left, s.left);
+    store.WriteInteger(value::Width, s.width);
+    store.WriteInteger(value::Height, s.height);
   }
-  store.WriteInteger(kStart, QStringLiteral("ProfilWidth"), s.profilWidth);
-  store.WriteInteger(kStart, QStringLiteral("ProfilHeight"), s.profilHeight);
+  store.WriteInteger(value::ProfilWidth, s.profilWidth);
+  store.WriteInteger(value::ProfilHeight, s.profilHeight);
   for (int c = 0; c < kListColumns; ++c)
     if (s.columnWidths[static_cast<std::size_t>(c)] > 0)
-      store.WriteInteger(kStart, QStringLiteral("PKol%1").arg(c),
+      store.WriteInteger(kStart, settings::ProfileListColumnName(c),
                          s.columnWidths[static_cast<std::size_t>(c)]);
-  store.WriteInteger(kStart, QStringLiteral("Top"), s.top);
-  store.WriteString(kStart, QStringLiteral("StartFolder"), s.startFolder);
-  store.WriteString(kStart, QStringLiteral("LastFile"), s.lastFile);
-  store.WriteBool(kStart, QStringLiteral("ChoseTiOrBT"), s.choseTiOrBT);
-  if (s.analyzeX) store.WriteInteger(kStart, QStringLiteral("AnalyzeX"), *s.analyzeX);
-  if (s.analyzeY) store.WriteInteger(kStart, QStringLiteral("AnalyzeY"), *s.analyzeY);
-  store.WriteBool(kStart, QStringLiteral("ColorGradeRating"), s.colorGradeRating);
-  store.WriteString(kStart, QStringLiteral("ReduceFolder"), s.reduceFolder);
-  store.WriteString(kStart, QStringLiteral("PlaybackFolder"), s.playbackFolder);
+  store.WriteInteger(value::SortColumn, s.sortColumn);
+  store.WriteBool(value::SortDescending, s.sortDescending);
+  store.WriteInteger(value::Top, s.top);
+  store.WriteString(value::StartFolder, s.startFolder);
+  store.WriteString(value::LastFile, s.lastFile);
+  store.WriteBool(value::ChoseTiOrBT, s.choseTiOrBT);
+  if (s.analyzeX) store.WriteInteger(value::AnalyzeX, *s.analyzeX);
+  if (s.analyzeY) store.WriteInteger(value::AnalyzeY, *s.analyzeY);
+  store.WriteBool(value::ColorGradeRating, s.colorGradeRating);
+  store.WriteString(value::ReduceFolder, s.reduceFolder);
+  store.WriteString(value::PlaybackFolder, s.playbackFolder);
   store.Flush();
 }
 
@@ -101,11 +102,11 @@ QString FolderToShow(const QString& startFolder, const QString& previousFolder) 
 
 QStringList RunOneTimeRate1Check(settings::TSettingsStore& store, const QString& startFolder) {
   QStringList renamed;
-  const QStringList folders = {
-      startFolder, store.ReadString(kStart, QStringLiteral("DestFolder"), QString()),
-      store.ReadString(kStart, QStringLiteral("ReduceFolder"), QString()), ProgramDataFolder()};
+  const QStringList folders = {startFolder, store.ReadString(value::DestFolder, QString()),
+                               store.ReadString(value::ReduceFolder, QString()),
+                               ProgramDataFolder()};
   for (const QString& folder : folders) renamed << conversions::MarkRate1Files(folder);
-  store.WriteBool(kStart, QStringLiteral("HarTjekketSA1Ext"), true);
+  store.WriteBool(value::HarTjekketSA1Ext, true);
   store.Flush();
   return renamed;
 }

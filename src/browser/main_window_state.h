@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "settings/settings_store.h"
+#include "settings/settings_values.h"
 
 namespace kavrilo::browser {
 
 inline constexpr int kMinPanelWidth = 313;
 inline constexpr int kMinWindowWidth = 940;
 inline constexpr int kMinWindowHeight = 600;
-inline constexpr int kListColumns = 7;
+inline constexpr int kListColumns = settings::kProfileListColumns;
 // Columns "KVF", "SR" and "Filename" always start hidden.
 inline constexpr std::array<int, 3> kHiddenColumns = {4, 5, 6};
 inline constexpr int kMaxDrawnRows = 3;
@@ -28,7 +29,10 @@ struct TMainWindowSettings {
   int top = 10, left = 10, width = 1050, height = 750;
   int profilWidth = kMinPanelWidth;
   int profilHeight = 225;
-  std::array<int, kListColumns> columnWidths{};  // 0: keep the design width
+  std::array<int, kListColumns> columnWidths{};  // 0: a hidden column
+  // The list's sort column and direction.
+  int sortColumn = settings::value::SortColumn.defaultValue;
+  bool sortDescending = settings::value::SortDescending.defaultValue;
   QString startFolder;
   QString lastFile;
   bool choseTiOrBT = false;
@@ -43,15 +47,15 @@ struct TMainWindowSettings {
 };
 
 // The Documents folder's "Aillio" sub-folder, where the recording software keeps roasts.
-QString DefaultStartFolder();
+using settings::DefaultStartFolder;
 // The program's data folder (reduced copies, the exchange log).
 QString ProgramDataFolder();
 // The sample profiles installed with the program: beside the executable's share folder, or
 // the source tree's samples in a build that is not installed.
 QString BundledSamplesFolder();
 
-TMainWindowSettings ReadMainWindowSettings(const settings::TSettingsStore& store,
-                                           const std::array<int, kListColumns>& designWidths);
+// A column without a stored width gets its design width.
+TMainWindowSettings ReadMainWindowSettings(const settings::TSettingsStore& store);
 // Writes in the order the window closes: state, the normal geometry, panels, columns, the
 // top once more, folders and flags.
 void WriteMainWindowSettings(settings::TSettingsStore& store, const TMainWindowSettings& s);

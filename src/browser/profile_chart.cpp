@@ -64,7 +64,7 @@ QString TProfileChart::RorButtonCaption() const {
 }
 
 QString TProfileChart::Caption(const TqsJSONobject& document) const {
-  return ProfileCaption(document, m_settings.WeightUnitText(), m_locale);
+  return ProfileCaption(document, m_settings.weightUnit, m_locale);
 }
 
 QString TProfileChart::Seconds(int seconds) const {

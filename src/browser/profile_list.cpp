@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "browser/profile_row_reader.h"
+#include "profile/profile_routines.h"
 
 namespace kavrilo::browser {
 
@@ -21,24 +22,6 @@ std::optional<qint64> WholeNumber(const QString& text) {
   bool ok = false;
   const qint64 value = text.toLongLong(&ok);
   return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-// The number in a weight text: its digits, with a minus sign before them kept.
-qint64 DigitsNumber(const QString& text) {
-  qint64 value = 0;
-  bool negative = false;
-  bool digits = false;
-  int taken = 0;
-  for (const QChar c : text) {
-    if (c >= u'0' && c <= u'9') {
-      if (taken < 18) value = value * 10 + (c.unicode() - u'0');
-      ++taken;
-      digits = true;
-    } else if (c == u'-' && !digits) {
-      negative = true;
-    }
-  }
-  return negative ? -value : value;
 }
 
 int Sign(qint64 x) {
@@ -161,9 +144,12 @@ std::vector<int> TProfileList::SortBy(int column, bool descending) {
       break;
     }
     case colWeight:
-      numbers.reserve(n);
-      for (const TProfileRow& row : m_rows) numbers.push_back(DigitsNumber(row.Text(column)));
-      compare = [&](int a, int b) { return Sign(numbers[a] - numbers[b]); };
+      // By the stored grams: the digits of "17.6oz" would count as 176.
+      compare = [&](int a, int b) {
+        const double wa = m_rows[static_cast<std::size_t>(a)].weightGrams;
+        const double wb = m_rows[static_cast<std::size_t>(b)].weightGrams;
+        return wa < wb ? -1 : (wa > wb ? 1 : 0);
+      };
       break;
     case colRating:
     case colVirtualSamples:
@@ -219,16 +205,9 @@ bool TProfileList::HasRatedProfiles() const {
   });
 }
 
-void TProfileList::SwapWeightUnitInList(const QString& newUnitText) {
-  const QString oldUnitText = newUnitText == u"g" ? QStringLiteral("oz") : QStringLiteral("g");
-  for (TProfileRow& row : m_rows) {
-    QString& weight = row.Text(colWeight);
-    // Only a weight that ends in the old unit is changed, so a second call, or one without
-    // a change of unit, leaves the numbers whole.
-    if (!weight.endsWith(oldUnitText)) continue;
-    weight.chop(oldUnitText.size());
-    weight += newUnitText;
-  }
+void TProfileList::SwapWeightUnitInList(profile::TWeightUnit newUnit) {
+  for (TProfileRow& row : m_rows)
+    row.Text(colWeight) = profile::WeightOrDash(row.weightGrams, newUnit, m_locale);
 }
 
 }  // namespace kavrilo::browser

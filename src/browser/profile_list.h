@@ -56,9 +56,8 @@ class TProfileList {
   int FindRow(const QString& fileName, bool partial) const;
   // Whether any row shows a rating other than empty or "0".
   bool HasRatedProfiles() const;
-  // After the weight unit changed: the old unit text at the end of every weight is replaced
-  // by newUnitText ("g" or "oz"); the number stays.
-  void SwapWeightUnitInList(const QString& newUnitText);
+  // After the weight unit changed: every row's weight is shown again in the new unit.
+  void SwapWeightUnitInList(profile::TWeightUnit newUnit);
 
   static QString CaptionFor(int count, const QString& folder);
   // The profile files of folder in file-system order, names without folder.

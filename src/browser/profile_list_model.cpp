@@ -4,7 +4,10 @@
 
 namespace kavrilo::browser {
 
-TProfileListModel::TProfileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+TProfileListModel::TProfileListModel(QObject* parent) : QAbstractTableModel(parent) {
+  // Linux lists a folder in no useful order, so the list starts in file-name order.
+  m_list.SortBy(colFileName, false);
+}
 
 QString TProfileListModel::ColumnCaption(int column) {
   static const char* const kCaptions[kProfileColumnCount] = {"Date", "Roast name", "Weight",  "*",
@@ -16,6 +19,7 @@ QString TProfileListModel::ColumnCaption(int column) {
 int TProfileListModel::Fill(const QString& folder, const settings::TUserSettings& settings) {
   beginResetModel();
   const int count = m_list.Fill(folder, settings);
+  m_list.SortBy(m_list.SortColumn(), m_list.SortDescending());
   endResetModel();
   return count;
 }
@@ -46,8 +50,8 @@ void TProfileListModel::sort(int column, Qt::SortOrder order) {
   ApplyOrder([&] { return m_list.SortBy(column, order == Qt::DescendingOrder); });
 }
 
-void TProfileListModel::SwapWeightUnitInList(const QString& newUnitText) {
-  m_list.SwapWeightUnitInList(newUnitText);
+void TProfileListModel::SwapWeightUnitInList(profile::TWeightUnit newUnit) {
+  m_list.SwapWeightUnitInList(newUnit);
   if (m_list.RowCount() > 0)
     emit dataChanged(index(0, colWeight), index(m_list.RowCount() - 1, colWeight),
                      {Qt::DisplayRole});

@@ -25,10 +25,11 @@ class TProfileListModel : public QAbstractTableModel {
   TProfileList& List() { return m_list; }
   const TProfileList& List() const { return m_list; }
 
+  // Fills from folder and sorts the rows as they were sorted last (at first by file name).
   int Fill(const QString& folder, const settings::TUserSettings& settings);
   // A header click.
   void Sort(int column);
-  void SwapWeightUnitInList(const QString& newUnitText);
+  void SwapWeightUnitInList(profile::TWeightUnit newUnit);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

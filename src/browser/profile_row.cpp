@@ -35,7 +35,7 @@ QString StateIconText(TStateIcon icon) {
 }
 
 TRowOptions TRowOptions::From(const settings::TUserSettings& settings, const QLocale& locale) {
-  return {settings.WeightUnitText(), settings.ignoreDataSecs, locale};
+  return {settings.weightUnit, settings.ignoreDataSecs, locale};
 }
 
 long long ListMissingSeconds(int totalRoastTime, int roastEndIndex, int sampleRate) {
@@ -71,8 +71,8 @@ TProfileRow MakeProfileRow(const profile::TqsJSONobject& doc, const QString& fil
   if (name.isEmpty()) name = profile::ReadText(doc, key::beanName);
   row.Text(colRoastName) = std::move(name);
 
-  row.Text(colWeight) =
-      QString::number(profile::ReadInt(doc, key::weightGreen)) + options.weightUnitText;
+  row.weightGrams = profile::ReadNumber(doc, key::weightGreen);
+  row.Text(colWeight) = profile::WeightOrDash(row.weightGrams, options.weightUnit, options.locale);
   row.Text(colRating) = NumberText(profile::ReadRating(doc), scratch);
 
   const bool playback = profile::IsPlaybackFileName(fileName);

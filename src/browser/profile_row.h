@@ -37,6 +37,9 @@ struct TProfileRow {
   // The date that column 0 shows, kept for sorting: the short date text may have a
   // two-digit year, which reads back into the wrong century.
   QDate date;
+  // The green weight in grams, as stored: column 2 shows it in the user's unit and is made
+  // again from it when the unit changes; sorting by weight compares it.
+  double weightGrams = 0.0;
   TMainIcon mainIcon = TMainIcon::None;
   TStateIcon stateIcon = TStateIcon::None;
 
@@ -44,10 +47,10 @@ struct TProfileRow {
   QString& Text(int column) { return texts[static_cast<std::size_t>(column)]; }
 };
 
-// What a row needs besides the profile: the weight unit text, the missing-data threshold and
-// the locale of the date text.
+// What a row needs besides the profile: the weight unit, the missing-data threshold and the
+// locale of the date and weight texts.
 struct TRowOptions {
-  QString weightUnitText = QStringLiteral("g");
+  profile::TWeightUnit weightUnit = profile::TWeightUnit::Gram;
   int ignoreDataSecs = 10;
   QLocale locale;
 

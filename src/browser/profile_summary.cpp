@@ -8,18 +8,6 @@ namespace kavrilo::browser {
 
 using namespace profile;
 
-namespace {
-
-// The shortest general form of a number, with the locale's decimal separator.
-QString GeneralNumber(double x, const QLocale& locale) {
-  QLocale plain = locale;
-  plain.setNumberOptions(QLocale::OmitGroupSeparator);
-  if (x == 0.0) x = 0.0;
-  return plain.toString(x, 'g', 15);
-}
-
-}  // namespace
-
 TGapNotice MakeGapNotice(int missingSamples, int sampleRate, int totalRoastTime, int roastEndIndex,
                          int ignoreDataSecs, const QLocale& locale) {
   TGapNotice notice;
@@ -49,29 +37,32 @@ TProfileSummary MakeProfileSummary(const TqsJSONobject& doc,
   }
   s.rating = QString::number(ReadRating(doc));
 
+  // A figure the recording does not have, or holds as 0, shows as "-": a temperature of 0
+  // would read as 32 °F, a missing weight as a loss of everything.
   const auto unit = settings.tempUnit;
-  const QString unitText = settings.TemperatureUnitText();
-  const double preheat = TemperatureToDisplay(ReadInt(doc, key::preheatTemperature), unit);
-  s.lines << QStringLiteral("Preheat: ") + QString::number(std::lround(preheat)) + unitText +
-                 QStringLiteral("    AT: ") +
-                 GeneralNumber(TemperatureToDisplay(ReadNumber(doc, key::ambient), unit), locale) +
-                 unitText;
+  const int preheat = ReadInt(doc, key::preheatTemperature);
+  const QString preheatText =
+      preheat == 0 ? QStringLiteral("-")
+                   : QString::number(std::lround(TemperatureToDisplay(preheat, unit))) +
+                         settings.TemperatureUnitText();
+  s.lines << QStringLiteral("Preheat: ") + preheatText + QStringLiteral("    AT: ") +
+                 TemperatureOrDash(AmbientCelsius(doc), unit, locale);
 
-  // An unknown drop temperature is stored as 0; compare before converting, since 0 °C
-  // shows as 32 °F.
+  // An unknown drop temperature is stored as 0: the highest bean temperature stands in.
   const double storedDrop = ReadNumber(doc, key::beanDropTemperature);
-  const double drop = TemperatureToDisplay(
-      storedDrop == 0.0 ? SeriesMax(doc, key::beanTemperature) : storedDrop, unit);
+  const double drop = storedDrop == 0.0 ? SeriesMax(doc, key::beanTemperature) : storedDrop;
   s.lines << QStringLiteral("Roasted ") + FormatSeconds(ReadInt(doc, key::totalRoastTime), locale) +
-                 QStringLiteral(" to ") + FormatOneDecimal(drop, locale) + unitText;
+                 QStringLiteral(" to ") + TemperatureOrDash(drop, unit, locale);
 
-  const int green = ReadInt(doc, key::weightGreen);
-  const int roasted = ReadInt(doc, key::weightRoasted);
-  const QString percent = green == 0
-                              ? QStringLiteral("-")
-                              : FormatOneDecimal(100.0 - roasted * 100.0 / green, locale) + u'%';
-  s.lines << QStringLiteral("Weight loss: ") + QString::number(green - roasted) +
-                 settings.WeightUnitText() + QStringLiteral(" / ") + percent;
+  // The stored weights as they are: 453.592 g roasted to 384.986 g lost 15.1 %, not the
+  // 15.2 % of whole grams.
+  const double green = ReadNumber(doc, key::weightGreen);
+  const double roasted = ReadNumber(doc, key::weightRoasted);
+  QString loss = QStringLiteral("-");
+  if (green != 0.0 && roasted != 0.0)
+    loss = FormatWeight(green - roasted, settings.weightUnit, locale) + QStringLiteral(" / ") +
+           FormatOneDecimal(100.0 - roasted * 100.0 / green, locale) + u'%';
+  s.lines << QStringLiteral("Weight loss: ") + loss;
   return s;
 }
 

@@ -164,10 +164,14 @@ void Layouter::YAxisFixed() {
   if (m_chart.SeriesCount() == 0) return;
   const int plotHeight = o.plot.Height();
   const int n = plotHeight < 200 ? 6 : plotHeight < 800 ? 11 : 26;
-  const double step = static_cast<double>(m_chart.FixedYAxis()) / (n - 1);
-  const double ppu = plotHeight / ((n - 1) * step);
+  // The step is a round number in the shown unit, and the axis ends at the first label at
+  // or above the fixed value: 480 °F in ten equal parts would be labelled 48, 96, 144 ...
+  const double fixed = m_chart.FixedYAxis();
+  const double step = CalcTicks(n, fixed, 0.0).step;
+  const int intervals = std::max(1, static_cast<int>(std::ceil(fixed / step - 1e-9)));
+  const double ppu = plotHeight / (intervals * step);
   SetAllTolerances(false, kHitPixels / ppu);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i <= intervals; ++i) {
     const double value = i * step;
     o.yLabels.push_back({value, 0, RoundToInt(i * step * ppu),
                          FormatAxisLabel(value / m_chart.AxisYScale(), false, m_chart.Locale())});

@@ -9,7 +9,10 @@
 namespace kavrilo::chart {
 
 ChartLocale ChartLocale::System() {
-  const QLocale locale = QLocale::system();
+  return Of(QLocale::system());
+}
+
+ChartLocale ChartLocale::Of(const QLocale& locale) {
   ChartLocale result;
   const QString decimal = locale.decimalPoint();
   if (!decimal.isEmpty()) result.decimalSeparator = decimal.front();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +13,9 @@ struct ChartLocale {
   QChar decimalSeparator = u'.';
   QChar timeSeparator = u':';
 
-  // The separators of the process's locale.
+  // The separators of the process's locale, and of a given one.
   static ChartLocale System();
+  static ChartLocale Of(const QLocale& locale);
 };
 
 // At most maxDecimals decimals, rounded, without trailing zeros ("0.##" is maxDecimals 2).

@@ -9,6 +9,9 @@ namespace kavrilo::cli {
 
 namespace {
 
+const QString kUsage =
+    QStringLiteral("usage: kavrilo-cli info [--json] [--fahrenheit] [--oz] FILE");
+
 void PrintLines(QTextStream& out, const json::TqsJSONobject& object, const QString& prefix) {
   for (int i = 0; i < object.GetCount(); ++i) {
     const QString name = prefix + QString::fromStdU16String(object.NameAt(i));
@@ -29,19 +32,24 @@ void PrintLines(QTextStream& out, const json::TqsJSONobject& object, const QStri
 
 int RunInfo(const QStringList& args) {
   bool asJson = false;
+  settings::TUserSettings settings;
   QString file;
   for (const QString& a : args) {
     if (a == QLatin1String("--json")) {
       asJson = true;
+    } else if (a == QLatin1String("--fahrenheit")) {
+      settings.tempUnit = profile::TTemperatureUnit::Fahrenheit;
+    } else if (a == QLatin1String("--oz")) {
+      settings.weightUnit = profile::TWeightUnit::Ounce;
     } else if (file.isEmpty() && !a.startsWith(QLatin1String("--"))) {
       file = a;
     } else {
-      PrintError(QStringLiteral("usage: kavrilo-cli info [--json] FILE"));
+      PrintError(kUsage);
       return 2;
     }
   }
   if (file.isEmpty()) {
-    PrintError(QStringLiteral("usage: kavrilo-cli info [--json] FILE"));
+    PrintError(kUsage);
     return 2;
   }
   json::JsonPtr doc;
@@ -61,7 +69,7 @@ int RunInfo(const QStringList& args) {
         QStringLiteral("%1: The chosen file doesn't seem to be a valid Bullet profile").arg(file));
     return 1;
   }
-  const auto info = GatherProfileInfo(*static_cast<json::TqsJSONobject*>(doc.get()));
+  const auto info = GatherProfileInfo(*static_cast<json::TqsJSONobject*>(doc.get()), settings);
   QTextStream out(stdout);
   if (asJson) {
     out << QString::fromStdString(json::GenerateJsonText(info.get())) << "\n";

@@ -22,7 +22,8 @@ namespace {
 const TCommand kCommands[] = {
     {"rewrite", "rewrite IN [OUT]",
      "read any JSON text and write it back compactly, to OUT or standard output", RunRewrite},
-    {"info", "info [--json] FILE", "show a profile's fields and derived figures", RunInfo},
+    {"info", "info [--json] [--fahrenheit] [--oz] FILE",
+     "show a profile's fields and derived figures", RunInfo},
     {"list", "list [OPTIONS] FOLDER",
      "list a folder's profiles as the main window does; options --sort COLUMN, "
      "--descending, --ignore-data-secs N, --weight-unit g|oz",

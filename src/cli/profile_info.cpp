@@ -1,5 +1,6 @@
 #include "cli/profile_info.h"
 
+#include "browser/profile_summary.h"
 #include "profile/profile_routines.h"
 
 namespace kavrilo::cli {
@@ -22,13 +23,14 @@ void Add(TqsJSONobject& out, std::string_view name, const QString& text) {
 
 }  // namespace
 
-std::unique_ptr<TqsJSONobject> GatherProfileInfo(const TqsJSONobject& doc, const QLocale& locale) {
+std::unique_ptr<TqsJSONobject> GatherProfileInfo(const TqsJSONobject& doc,
+                                                 const settings::TUserSettings& userSettings,
+                                                 const QLocale& locale) {
   using namespace profile;
   auto info = TqsJSONobject::CreateObject(true);
-  const QString unit = WeightUnitText(TWeightUnit::Gram);
   const TProfileDateTime when = ReadProfileDateTime(doc);
 
-  Add(*info, "Caption", ProfileCaption(doc, unit, locale));
+  Add(*info, "Caption", ProfileCaption(doc, userSettings.weightUnit, locale));
   Add(*info, key::roastName, ReadText(doc, key::roastName));
   Add(*info, "ProfileDateText", ProfileDateText(when, locale));
   Add(*info, "ProfileTimeText", ProfileTimeText(when, locale));
@@ -62,9 +64,15 @@ std::unique_ptr<TqsJSONobject> GatherProfileInfo(const TqsJSONobject& doc, const
     Add(*settings, kSettingNames[ctrlType], SettingAverage(doc, ctrlType));
   info->AddField(HasActions(doc) ? "ActionWeightedMean" : "SettingMean", settings);
 
-  Add(*info, key::weightGreen, ReadInt(doc, key::weightGreen));
-  Add(*info, key::weightRoasted, ReadInt(doc, key::weightRoasted));
+  Add(*info, key::weightGreen, ReadNumber(doc, key::weightGreen));
+  Add(*info, key::weightRoasted, ReadNumber(doc, key::weightRoasted));
+  Add(*info, "AmbientCelsius", AmbientCelsius(doc));
+  Add(*info, "AmbientHumidity", AmbientHumidity(doc));
   Add(*info, key::roastRating, ReadRating(doc));
+  auto* summary = new TqsJSONobject(true);
+  const QStringList lines = browser::MakeProfileSummary(doc, userSettings, locale).lines;
+  for (int i = 0; i < lines.size(); ++i) Add(*summary, std::to_string(i + 1), lines[i]);
+  info->AddField("Summary", summary);
   info->AddField("HasActions", new TqsJSONboolean(HasActions(doc)));
   return info;
 }

@@ -11,8 +11,6 @@ using namespace profile;
 
 namespace {
 
-constexpr double kGramsPerOunce = 28.349523125;
-
 QLocale PlainLocale(const QLocale& locale) {
   QLocale plain = locale;
   plain.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
@@ -93,32 +91,10 @@ double ParseDecimal(const QString& text, const QLocale& locale) {
   return ok && std::isfinite(value) ? value : 0.0;
 }
 
-QString WeightText(double grams, TWeightUnit unit, const QLocale& locale) {
-  if (unit == TWeightUnit::Ounce) return FormatOneDecimal(grams / kGramsPerOunce, locale);
-  return QString::number(static_cast<long long>(std::nearbyint(grams)));
-}
-
 double WeightFromText(const QString& text, TWeightUnit unit, const QLocale& locale) {
-  if (unit == TWeightUnit::Ounce)
-    // Grams to the milligram, as the recorder writes a pound (453.592).
-    return std::round(ParseDecimal(text, locale) * kGramsPerOunce * 1000.0) / 1000.0;
-  return ParseWhole(text);
-}
-
-double AmbientCelsius(const TqsJSONobject& doc) {
-  for (std::string_view name : {key::ambient, std::string_view("ambientTemp")}) {
-    const double value = ReadNumber(doc, name);
-    if (value == 0.0) continue;
-    const QString text = ReadText(doc, name).trimmed().toUpper();
-    if (text.endsWith(u'F')) return FahrenheitToCelsius(value);
-    return value;
-  }
-  return 0.0;
-}
-
-double Humidity(const TqsJSONobject& doc) {
-  const double own = ReadNumber(doc, key::humidity);
-  return own != 0.0 ? own : ReadNumber(doc, "roomHumidity");
+  if (unit == TWeightUnit::Gram) return ParseWhole(text);
+  // Grams to the milligram, as the recorder writes a pound (453.592).
+  return std::round(WeightFromDisplay(ParseDecimal(text, locale), unit) * 1000.0) / 1000.0;
 }
 
 double LastBeanTemperature(const TqsJSONobject& doc, int index) {
@@ -138,10 +114,11 @@ TEditFields FillSingle(const TqsJSONobject& doc, const TEditOptions& options) {
   f.name = ReadText(doc, key::roastName);
   if (f.name.isEmpty()) f.name = ReadText(doc, key::beanName);
   f.roastNumber = QString::number(ReadInt(doc, key::roastNumber));
-  f.weightGreen = WeightText(ReadNumber(doc, key::weightGreen), options.weightUnit, locale);
-  f.weightRoasted = WeightText(ReadNumber(doc, key::weightRoasted), options.weightUnit, locale);
+  f.weightGreen = WeightNumberText(ReadNumber(doc, key::weightGreen), options.weightUnit, locale);
+  f.weightRoasted =
+      WeightNumberText(ReadNumber(doc, key::weightRoasted), options.weightUnit, locale);
   f.agtron = DecimalText(ReadNumber(doc, key::agtron), locale);
-  f.humidity = DecimalText(Humidity(doc), locale);
+  f.humidity = DecimalText(AmbientHumidity(doc), locale);
   f.ambient = DecimalText(TemperatureToDisplay(AmbientCelsius(doc), options.tempUnit), locale);
   f.rating = ReadRating(doc);
   f.brewingMethod = MatchingBrewingMethod(ReadText(doc, key::brewingMethod));

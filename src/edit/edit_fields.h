@@ -97,15 +97,8 @@ TEditChanges ApplyMulti(profile::TqsJSONobject& doc, const TMultiEdit& edit);
 QString DecimalText(double x, const QLocale& locale);
 // A decimal text with the locale's separator; empty or unreadable text gives 0.
 double ParseDecimal(const QString& text, const QLocale& locale);
-// The green or roasted weight in grams as the field shows it in the weight unit.
-QString WeightText(double grams, profile::TWeightUnit unit, const QLocale& locale);
 // A weight field's text back in grams.
 double WeightFromText(const QString& text, profile::TWeightUnit unit, const QLocale& locale);
-// The ambient temperature in degrees Celsius: "ambient", or "ambientTemp" of older
-// recordings when that is absent or 0; a text with a unit ("64 F") is read in that unit.
-double AmbientCelsius(const profile::TqsJSONobject& doc);
-// "humidity", or "roomHumidity" of older recordings when that is absent or 0.
-double Humidity(const profile::TqsJSONobject& doc);
 // The bean temperature of the last recorded sample at or before index; 0 without samples.
 double LastBeanTemperature(const profile::TqsJSONobject& doc, int index);
 

@@ -47,6 +47,9 @@ inline constexpr std::string_view beanChargeTemperature = "beanChargeTemperature
 inline constexpr std::string_view beanDropTemperature = "beanDropTemperature";
 inline constexpr std::string_view ambient = "ambient";
 inline constexpr std::string_view humidity = "humidity";
+// Where older recordings keep the room's temperature and humidity.
+inline constexpr std::string_view ambientTemp = "ambientTemp";
+inline constexpr std::string_view roomHumidity = "roomHumidity";
 inline constexpr std::string_view agtron = "agtron";
 inline constexpr std::string_view weightGreen = "weightGreen";
 inline constexpr std::string_view weightRoasted = "weightRoasted";

@@ -3,6 +3,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 namespace kavrilo::profile {
@@ -35,6 +36,44 @@ double TemperatureFromDisplay(double x, TTemperatureUnit unit) {
 double RorToDisplay(double celsiusPerMinute, TTemperatureUnit unit) {
   // A rate has no offset.
   return unit == TTemperatureUnit::Fahrenheit ? celsiusPerMinute * 9.0 / 5.0 : celsiusPerMinute;
+}
+
+double WeightToDisplay(double grams, TWeightUnit unit) {
+  return unit == TWeightUnit::Ounce ? grams / kGramsPerOunce : grams;
+}
+
+double WeightFromDisplay(double shown, TWeightUnit unit) {
+  return unit == TWeightUnit::Ounce ? shown * kGramsPerOunce : shown;
+}
+
+namespace {
+
+// A temperature field in degrees Celsius; none when it is absent or holds 0. Owners type
+// the room's temperature in their own unit, and a text keeps the unit they typed after it.
+std::optional<double> TemperatureFieldCelsius(const TqsJSONobject& doc, std::string_view name) {
+  const TqsJSONbase* value = doc.FieldByName(name);
+  const double stored = NumberOf(value);
+  if (stored == 0.0) return std::nullopt;
+  if (value->KindCode() != json::jsString) return stored;
+  const QString text = ReadText(doc, name);
+  for (const QChar c : text) {
+    if (!c.isLetter()) continue;
+    if (c == u'F' || c == u'f') return FahrenheitToCelsius(stored);
+    break;
+  }
+  return stored;
+}
+
+}  // namespace
+
+double AmbientCelsius(const TqsJSONobject& doc) {
+  if (const auto ambient = TemperatureFieldCelsius(doc, key::ambient)) return *ambient;
+  return TemperatureFieldCelsius(doc, key::ambientTemp).value_or(0.0);
+}
+
+double AmbientHumidity(const TqsJSONobject& doc) {
+  const double humidity = ReadNumber(doc, key::humidity);
+  return humidity != 0.0 ? humidity : ReadNumber(doc, key::roomHumidity);
 }
 
 // ---- file names ---------------------------------------------------------------------------
@@ -214,20 +253,53 @@ QTime SecondsToTime(int seconds) {
 
 // ---- numbers as text ----------------------------------------------------------------------
 
-QString FormatOneDecimal(double x, const QLocale& locale) {
+namespace {
+
+// x rounded half away from zero, as a person would, to the decimals shown.
+double RoundedTo(double x, int decimals) {
+  const double scale = decimals > 0 ? 10.0 : 1.0;
+  const double rounded = std::round(x * scale) / scale;
+  return rounded == 0.0 ? 0.0 : rounded;  // no "-0"
+}
+
+// "0" or "0.#": x rounded to whole numbers or one decimal, without a trailing zero decimal.
+QString FormatRounded(double x, int decimals, const QLocale& locale) {
   QLocale plain = locale;
   plain.setNumberOptions(QLocale::OmitGroupSeparator);
-  // Round half away from zero on the decimal value, as a person would.
-  double rounded = std::round(x * 10.0) / 10.0;
-  if (rounded == 0.0) rounded = 0.0;  // no "-0"
-  QString text = plain.toString(rounded, 'f', 1);
+  QString text = plain.toString(RoundedTo(x, decimals), 'f', decimals);
   const QString tail = plain.decimalPoint() + QLatin1Char('0');
-  if (text.endsWith(tail)) text.chop(tail.size());
+  if (decimals > 0 && text.endsWith(tail)) text.chop(tail.size());
   return text;
 }
 
-QString WeightOrDash(int weight, const QString& weightUnitText) {
-  return weight == 0 ? QStringLiteral("-") : QString::number(weight) + weightUnitText;
+// Grams are weighed to the gram; ounces need a decimal to tell batches apart.
+int WeightDecimals(TWeightUnit unit) {
+  return unit == TWeightUnit::Ounce ? 1 : 0;
+}
+
+}  // namespace
+
+QString FormatOneDecimal(double x, const QLocale& locale) {
+  return FormatRounded(x, 1, locale);
+}
+
+QString WeightNumberText(double grams, TWeightUnit unit, const QLocale& locale) {
+  return FormatRounded(WeightToDisplay(grams, unit), WeightDecimals(unit), locale);
+}
+
+QString FormatWeight(double grams, TWeightUnit unit, const QLocale& locale) {
+  return WeightNumberText(grams, unit, locale) + WeightUnitText(unit);
+}
+
+QString WeightOrDash(double grams, TWeightUnit unit, const QLocale& locale) {
+  if (RoundedTo(WeightToDisplay(grams, unit), WeightDecimals(unit)) == 0.0)
+    return QStringLiteral("-");
+  return FormatWeight(grams, unit, locale);
+}
+
+QString TemperatureOrDash(double celsius, TTemperatureUnit unit, const QLocale& locale) {
+  if (celsius == 0.0) return QStringLiteral("-");
+  return FormatOneDecimal(TemperatureToDisplay(celsius, unit), locale) + TemperatureUnitText(unit);
 }
 
 QString PercentOrDash(double x, const QLocale& locale) {
@@ -238,11 +310,10 @@ QString DecimalOrDash(double x, const QLocale& locale) {
   return x == 0.0 ? QStringLiteral("-") : FormatOneDecimal(x, locale);
 }
 
-QString ProfileCaption(const TqsJSONobject& doc, const QString& weightUnitText,
-                       const QLocale& locale) {
+QString ProfileCaption(const TqsJSONobject& doc, TWeightUnit weightUnit, const QLocale& locale) {
   QString name = ReadText(doc, key::roastName);
   if (name.isEmpty()) name = ReadText(doc, key::beanName);
-  return name + u' ' + QString::number(ReadInt(doc, key::weightGreen)) + weightUnitText +
+  return name + u' ' + WeightOrDash(ReadNumber(doc, key::weightGreen), weightUnit, locale) +
          QStringLiteral("  ") + ProfileDateTimeText(ReadProfileDateTime(doc), locale) +
          QStringLiteral(" [") + QString::number(ReadInt(doc, key::roastNumber)) + u']';
 }

@@ -30,6 +30,20 @@ double TemperatureToDisplay(double celsius, TTemperatureUnit unit);
 double TemperatureFromDisplay(double x, TTemperatureUnit unit);
 double RorToDisplay(double celsiusPerMinute, TTemperatureUnit unit);
 
+// Weights are grams in the file, whatever unit the owner thinks in; ounces are shown
+// converted.
+inline constexpr double kGramsPerOunce = 28.349523125;
+double WeightToDisplay(double grams, TWeightUnit unit);
+// A weight typed in the shown unit, in grams.
+double WeightFromDisplay(double shown, TWeightUnit unit);
+
+// The room's temperature in degrees Celsius: "ambient", or "ambientTemp" of older recordings
+// when "ambient" is absent or 0. A text with a unit ("64 F", "18 °C") is read in that unit,
+// a bare number as Celsius. 0 when the recording has none.
+double AmbientCelsius(const TqsJSONobject& doc);
+// The room's humidity in percent: "humidity", or "roomHumidity" when that is absent or 0.
+double AmbientHumidity(const TqsJSONobject& doc);
+
 // ---- file names ---------------------------------------------------------------------------
 
 enum TFileMarker { mkRepaired = 0, mkReduced = 1, mkOneSample = 2, mkPlayback = 3, mkNone = 4 };
@@ -68,13 +82,21 @@ QTime SecondsToTime(int seconds);
 
 // "0.#": at most one decimal, rounded, no trailing zero, the locale's decimal separator.
 QString FormatOneDecimal(double x, const QLocale& locale = QLocale());
-QString WeightOrDash(int weight, const QString& weightUnitText);
+// A weight in the shown unit without its unit text, as a field shows it: "454", "17.6".
+QString WeightNumberText(double grams, TWeightUnit unit, const QLocale& locale = QLocale());
+// A weight in the shown unit with its unit text: whole grams ("454g"), ounces with "0.#"
+// ("16oz", "17.6oz").
+QString FormatWeight(double grams, TWeightUnit unit, const QLocale& locale = QLocale());
+// "-" for a weight that shows as 0 (never weighed), otherwise FormatWeight.
+QString WeightOrDash(double grams, TWeightUnit unit, const QLocale& locale = QLocale());
+// "-" for 0 degrees Celsius (not recorded), otherwise "0.#" in the shown unit with its text.
+QString TemperatureOrDash(double celsius, TTemperatureUnit unit, const QLocale& locale = QLocale());
 QString PercentOrDash(double x, const QLocale& locale = QLocale());
 QString DecimalOrDash(double x, const QLocale& locale = QLocale());
 
-// The roast's title: name (or bean name), green weight with unit, date and time, and the
-// running number in brackets.
-QString ProfileCaption(const TqsJSONobject& doc, const QString& weightUnitText,
+// The roast's title: name (or bean name), green weight in the shown unit, date and time, and
+// the running number in brackets.
+QString ProfileCaption(const TqsJSONobject& doc, TWeightUnit weightUnit,
                        const QLocale& locale = QLocale());
 
 // ---- series statistics --------------------------------------------------------------------

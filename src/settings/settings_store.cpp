@@ -155,6 +155,14 @@ void TSettingsStore::WriteBool(const TBoolValue& value, bool flag) {
   WriteBool(QLatin1String(value.section), QLatin1String(value.name), flag);
 }
 
+QString TSettingsStore::ReadString(const TStringValue& value, const QString& defaultValue) const {
+  return ReadString(QLatin1String(value.section), QLatin1String(value.name), defaultValue);
+}
+
+void TSettingsStore::WriteString(const TStringValue& value, const QString& text) {
+  WriteString(QLatin1String(value.section), QLatin1String(value.name), text);
+}
+
 std::optional<QDateTime> TSettingsStore::ReadDateTime(const QString& name) const {
   const QVariant value = m_settings->value(name);
   if (value.typeId() != QMetaType::QByteArray) return std::nullopt;

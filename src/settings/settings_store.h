@@ -14,6 +14,7 @@ namespace kavrilo::settings {
 
 struct TIntegerValue;
 struct TBoolValue;
+struct TStringValue;
 
 class TSettingsStore {
  public:
@@ -45,6 +46,9 @@ class TSettingsStore {
   bool ReadBool(const TBoolValue& value) const;
   void WriteInteger(const TIntegerValue& value, int number);
   void WriteBool(const TBoolValue& value, bool flag);
+  // A text value has no fixed default: folders default to where the caller stands.
+  QString ReadString(const TStringValue& value, const QString& defaultValue) const;
+  void WriteString(const TStringValue& value, const QString& text);
 
   // The one binary value: a date and time at the top level of the store, kept as the eight
   // bytes of a little-endian double counting days since 30 December 1899 (the fraction is

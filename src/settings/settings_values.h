@@ -67,6 +67,9 @@ inline constexpr TStringValue PlaybackFolder{section::kStart, "PlaybackFolder"};
 inline constexpr TStringValue PicSaveFolder{section::kStart, "PicSaveFolder"};
 inline constexpr TStringValue LastCopyFolder{section::kStart, "LastCopyFolder"};
 inline constexpr TStringValue LastMoveFolder{section::kStart, "LastMoveFolder"};
+// The profile list's sort column and direction; the list opens sorted by file name.
+inline constexpr TIntegerValue SortColumn{section::kStart, "SortColumn", 6};
+inline constexpr TBoolValue SortDescending{section::kStart, "SortDescending", false};
 
 // Exchange.
 inline constexpr TStringValue SourceFolder{section::kStart, "SourceFolder"};

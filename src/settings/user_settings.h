@@ -32,7 +32,8 @@ struct TUserSettings {
 
   // "°C" or "°F", appended to temperatures on display.
   QString TemperatureUnitText() const { return profile::TemperatureUnitText(tempUnit); }
-  // "g" or "oz", appended to weights on display; weights are never converted.
+  // "g" or "oz", appended to weights on display; weights are stored in grams and shown
+  // converted to the unit.
   QString WeightUnitText() const { return profile::WeightUnitText(weightUnit); }
 
   // The same settings with every value within its range.

@@ -30,6 +30,8 @@ namespace kavrilo::ui {
 namespace {
 
 const QColor kCream(255, 248, 220);
+constexpr int kMinChartWidth = 560;
+constexpr int kMinChartHeight = 400;
 
 QLabel* ColouredLabel(const QString& text, QColor background, QColor foreground, bool bold) {
   auto* label = new QLabel(text);
@@ -71,10 +73,11 @@ TfrmKavrilo::TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent)
       m_model(std::make_unique<browser::TProfileListEditModel>()) {
   setObjectName(QStringLiteral("TfrmKavrilo"));
   setWindowTitle(QStringLiteral("Kavrilo"));
-  setMinimumSize(browser::kMinWindowWidth, browser::kMinWindowHeight);
   BuildLayout();
   BuildMenus();
   WireEditCommands();
+  // The design minimum, or more when the controls need more to stay whole.
+  setMinimumSize(browser::ClampWindowSize(minimumSizeHint()));
   m_composer = std::make_unique<browser::TProfileChart>(NC->Chart(), settings::TUserSettings());
 
   timData.setSingleShot(true);
@@ -146,7 +149,14 @@ void TfrmKavrilo::BuildLayout() {
   btnTools = AddButton(QStringLiteral("&Tools"), true);
   const QList<QPushButton*> row = {btnEdit,    btnCopy,     btnMove, btnDelete,
                                    btnAnalyze, btnExchange, btnTools};
-  for (int i = 0; i < row.size(); ++i) buttonGrid->addWidget(row[i], i / 4, i % 4);
+  // As many buttons to a row as fit the narrowest panel with their captions whole.
+  int widest = 0;
+  for (const QPushButton* b : row) widest = std::max(widest, b->sizeHint().width());
+  const int spacing = std::max(0, buttonGrid->horizontalSpacing());
+  const QMargins margins = buttonGrid->contentsMargins();
+  const int room = browser::kMinPanelWidth - margins.left() - margins.right();
+  const int perRow = std::clamp((room + spacing) / (widest + spacing), 1, 4);
+  for (int i = 0; i < row.size(); ++i) buttonGrid->addWidget(row[i], i / perRow, i % perRow);
   profilBox->addWidget(panButtons);
   lblProfilSti = ColouredLabel(QString(), QColor(236, 97, 0), Qt::white, false);
   lblProfilSti->setMargin(3);
@@ -168,7 +178,21 @@ void TfrmKavrilo::BuildLayout() {
   lwProfiler->setSelectionBehavior(QAbstractItemView::SelectRows);
   lwProfiler->setContextMenuPolicy(Qt::CustomContextMenu);
   lwProfiler->header()->setSectionsClickable(true);
+  lwProfiler->header()->setSortIndicatorShown(true);
   lwProfiler->header()->setStretchLastSection(false);
+  // Roast names are long: the name column takes what the other columns leave.
+  lwProfiler->header()->setSectionResizeMode(browser::colRoastName, QHeaderView::Stretch);
+  // In an empty folder the list says so instead of showing a blank.
+  auto* noProfiles = new QLabel(QStringLiteral("This folder holds no roast profiles."));
+  noProfiles->setObjectName(QStringLiteral("lblNoProfiles"));
+  noProfiles->setWordWrap(true);
+  noProfiles->setMargin(6);
+  noProfiles->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  noProfiles->setAttribute(Qt::WA_TransparentForMouseEvents);  // the context menu still opens
+  auto* noProfilesBox = new QVBoxLayout(lwProfiler->viewport());
+  noProfilesBox->setContentsMargins(0, 0, 0, 0);
+  noProfilesBox->addWidget(noProfiles, 0, Qt::AlignTop);
+  lblNoProfiles = noProfiles;
   listBox->addWidget(rkPath);
   listBox->addWidget(lwProfiler, 1);
 
@@ -177,7 +201,9 @@ void TfrmKavrilo::BuildLayout() {
   splHorz->addWidget(panProfiler);
   splHorz->setChildrenCollapsible(false);
   auto* panVenstre = splHorz;
-  panVenstre->setMinimumWidth(browser::kMinPanelWidth);
+  // Never narrower than its buttons need, whatever the font.
+  panVenstre->setMinimumWidth(
+      std::max(browser::kMinPanelWidth, panVenstre->minimumSizeHint().width()));
 
   // Right: the chart with its buttons and readout.
   auto* panGraf = new QWidget;
@@ -190,6 +216,9 @@ void TfrmKavrilo::BuildLayout() {
   grafBox->addWidget(lblInfo);
   auto* chartRow = new QHBoxLayout;
   NC = new ChartWidget;
+  // Room for the axes, the legend and a plot whose curves can still be told apart; the
+  // window's minimum size follows from it.
+  NC->setMinimumSize(kMinChartWidth, kMinChartHeight);
   NC->setMouseTracking(true);
   NC->installEventFilter(this);  // the readout follows the chart's own size
   NC->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -250,8 +279,13 @@ void TfrmKavrilo::BuildLayout() {
   });
   connect(lwProfiler->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { timData.start(); });
-  connect(lwProfiler->header(), &QHeaderView::sectionClicked, this,
-          [this](int column) { m_model->Sort(column); });
+  connect(lwProfiler->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    m_model->Sort(column);
+    ShowSortIndicator();
+  });
+  // The caption's count and the empty-folder line follow every change of the rows.
+  connect(m_model.get(), &QAbstractItemModel::modelReset, this, &TfrmKavrilo::ShowListState);
+  connect(m_model.get(), &QAbstractItemModel::rowsRemoved, this, &TfrmKavrilo::ShowListState);
   connect(NC, &ChartWidget::MouseMove, this,
           [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint pos) { ChartMouseMove(pos); });
 }
@@ -364,8 +398,7 @@ void TfrmKavrilo::FirstShow() {
   // 1. Chart defaults.
   browser::SetupProfileChart(NC->Chart(), userSettings);
   // 2. Geometry.
-  std::array<int, browser::kListColumns> designWidths = {160, 70, 70, 40, 40, 40, 160};
-  m_saved = browser::ReadMainWindowSettings(m_store, designWidths);
+  m_saved = browser::ReadMainWindowSettings(m_store);
   setGeometry(m_saved.left, m_saved.top, m_saved.width, m_saved.height);
   resize(browser::ClampWindowSize(size()));
   splVert->setSizes({m_saved.profilWidth, std::max(1, width() - m_saved.profilWidth)});
@@ -382,13 +415,17 @@ void TfrmKavrilo::FirstShow() {
     browser::RunOneTimeRate1Check(m_store, folder);
     QApplication::restoreOverrideCursor();
   }
-  // 9. The list.
+  // 9. The list, in the order the user sorted it last.
+  m_model->sort(m_saved.sortColumn,
+                m_saved.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  ShowSortIndicator();
   SetFolder(folder);
-  // 6. Columns 4 to 6 start hidden whatever was saved; the others get their widths.
+  // 6. Columns 4 to 6 start hidden whatever was saved; the others get their widths, but for
+  // the name column, which stretches.
   for (int c = 0; c < browser::kListColumns; ++c) {
     const int w = m_saved.columnWidths[static_cast<std::size_t>(c)];
     lwProfiler->setColumnHidden(c, w <= 0);
-    if (w > 0) lwProfiler->setColumnWidth(c, w);
+    if (w > 0 && c != browser::colRoastName) lwProfiler->setColumnWidth(c, w);
   }
   // 10. The last profile, or the empty chart.
   SelectLastFile();
@@ -420,16 +457,30 @@ void TfrmKavrilo::FillList() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_model->Fill(m_folder, UserSettings());
   QApplication::restoreOverrideCursor();
-  setWindowTitle(m_model->List().Caption());
+  // A profile of the folder left behind is not shown as if it were in this one.
+  if (m_model->rowCount() == 0) ShowEmptyProfile();
   const QStringList problems = m_model->List().Problems();
   if (!problems.isEmpty())
     QMessageBox::warning(this, QStringLiteral("Kavrilo"),
                          QStringLiteral("Some files could not be read:\n") + problems.join(u'\n'));
 }
 
+void TfrmKavrilo::ShowListState() {
+  setWindowTitle(browser::TProfileList::CaptionFor(m_model->rowCount(), m_folder));
+  lblNoProfiles->setVisible(m_model->rowCount() == 0);
+}
+
+void TfrmKavrilo::ShowSortIndicator() {
+  lwProfiler->header()->setSortIndicator(
+      m_model->List().SortColumn(),
+      m_model->List().SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 void TfrmKavrilo::SelectLastFile() {
+  // Without a last file (a first start) the first profile is drawn, so a new owner meets a
+  // roast rather than an empty chart.
   const int row = m_saved.lastFile.isEmpty()
-                      ? -1
+                      ? (m_model->rowCount() > 0 ? 0 : -1)
                       : m_model->List().FindRow(QFileInfo(m_saved.lastFile).fileName(), false);
   if (row < 0) {
     m_composer->ShowEmpty();
@@ -545,7 +596,7 @@ void TfrmKavrilo::ApplySettings(const browser::TSettingsApply& apply,
                                 const settings::TUserSettings& edited) {
   m_composer->SetSettings(edited);
   if (apply.rorCaption) btnAvROR->setText(m_composer->RorButtonCaption());
-  if (apply.weightUnit) m_model->SwapWeightUnitInList(edited.WeightUnitText());
+  if (apply.weightUnit) m_model->SwapWeightUnitInList(edited.weightUnit);
   if (apply.temperatureUnit) {
     NC->Chart().SetFixedYAxis(edited.tempUnit == profile::TTemperatureUnit::Fahrenheit ? 480 : 250);
     NC->Chart().SetAxisYTitle(QStringLiteral("Temperature ") + edited.TemperatureUnitText());
@@ -613,6 +664,10 @@ bool TfrmKavrilo::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmKavrilo::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  // Without a window manager the window system applies any size asked for; below the minimum
+  // the controls would lie over each other.
+  if (width() < minimumWidth() || height() < minimumHeight())
+    QTimer::singleShot(0, this, [this] { resize(size().expandedTo(minimumSize())); });
   PlaceLine();
 }
 
@@ -634,6 +689,8 @@ void TfrmKavrilo::closeEvent(QCloseEvent* event) {
   for (int c = 0; c < browser::kListColumns; ++c)
     s.columnWidths[static_cast<std::size_t>(c)] =
         lwProfiler->isColumnHidden(c) ? 0 : lwProfiler->columnWidth(c);
+  s.sortColumn = m_model->List().SortColumn();
+  s.sortDescending = m_model->List().SortDescending();
   s.startFolder = m_folder;
   s.lastFile = lblProfilSti->text();
   browser::WriteMainWindowSettings(m_store, s);

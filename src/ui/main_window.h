@@ -84,6 +84,8 @@ class TfrmKavrilo : public QMainWindow {
   void PrintChart();
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
+  // How long a file operation runs before its progress dialog appears, in milliseconds.
+  void SetProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
   // Set when profile files were edited, moved or deleted, so that the analysis gathers its
   // data again.
   bool ProfilesChanged = false;
@@ -145,6 +147,9 @@ class TfrmKavrilo : public QMainWindow {
   void ChartMouseMove(QPoint pos);
   void ShowListItems(bool list);
   void FillList();
+  // The caption with the number of rows, and the line that says the folder holds none.
+  void ShowListState();
+  void ShowSortIndicator();
   void SelectLastFile();
   void UpdateNotice();
   std::vector<int> SelectedRows() const;
@@ -154,6 +159,7 @@ class TfrmKavrilo : public QMainWindow {
       const QString& label, browser::TReplacePolicy replace,
       const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>&
           operation);
+  browser::TReplaceAnswer AskReplace(const QString& target);
   void Message(const browser::TChartMessage& message);
   // The folder a copy or move goes to, starting at the one used last; empty when there is
   // nothing to act on (after saying so) or the user cancels.
@@ -178,6 +184,7 @@ class TfrmKavrilo : public QMainWindow {
   std::unique_ptr<browser::TProfileChart> m_composer;
   browser::TGapNoticeBlink m_blink;
   TCommandDialogs m_dialogs;
+  int m_progressDelay = 500;
 
   QTimer timData;
   QTimer timBlink;
@@ -189,6 +196,7 @@ class TfrmKavrilo : public QMainWindow {
   TCaptionBar* txbRating = nullptr;
   TPathBar* rkPath = nullptr;
   QTreeView* lwProfiler = nullptr;
+  QLabel* lblNoProfiles = nullptr;
   ChartWidget* NC = nullptr;
   TReadoutLine* shpLine = nullptr;
   QPushButton* btnEdit = nullptr;

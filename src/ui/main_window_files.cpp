@@ -27,13 +27,6 @@ namespace kavrilo::ui {
 
 namespace {
 
-QString Section(const settings::TStringValue& value) {
-  return QString::fromLatin1(value.section);
-}
-QString Name(const settings::TStringValue& value) {
-  return QString::fromLatin1(value.name);
-}
-
 // The file types offered for a picture, the first the default.
 const QStringList kPictureFilters = {
     QStringLiteral("JPEG (*.jpg)"),
@@ -60,25 +53,18 @@ browser::TFileOperationReport TfrmKavrilo::RunFileOperation(
         operation) {
   QProgressDialog progress(label, QStringLiteral("Cancel"), 0, 0, this);
   progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
+  progress.setMinimumDuration(m_progressDelay);
   browser::TFileOperationHooks hooks;
   hooks.replace = replace;
   hooks.askReplace = [&](const QString& target) {
-    if (m_dialogs.askReplace) return m_dialogs.askReplace(target);
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("Replace profile"), browser::ReplaceQuestion(target),
-        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::No);
-    switch (box.exec()) {
-      case QMessageBox::Yes:
-        return browser::TReplaceAnswer::Yes;
-      case QMessageBox::YesToAll:
-        return browser::TReplaceAnswer::YesToAll;
-      case QMessageBox::No:
-        return browser::TReplaceAnswer::No;
-      default:
-        return browser::TReplaceAnswer::Cancel;
-    }
+    if (progress.wasCanceled()) return browser::TReplaceAnswer::Cancel;
+    // The progress dialog is window-modal: standing over the question it would take its
+    // clicks. It is put away, its timer to appear stopped, until the answer is in.
+    const bool shown = progress.isVisible();
+    progress.reset();
+    const browser::TReplaceAnswer answer = AskReplace(target);
+    if (shown) progress.show();
+    return answer;
   };
   hooks.progress = [&](int done, int total) {
     progress.setMaximum(total);
@@ -88,13 +74,31 @@ browser::TFileOperationReport TfrmKavrilo::RunFileOperation(
   return operation(hooks);
 }
 
+browser::TReplaceAnswer TfrmKavrilo::AskReplace(const QString& target) {
+  if (m_dialogs.askReplace) return m_dialogs.askReplace(target);
+  QMessageBox box(
+      QMessageBox::Question, QStringLiteral("Replace profile"), browser::ReplaceQuestion(target),
+      QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel, this);
+  box.setDefaultButton(QMessageBox::No);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return browser::TReplaceAnswer::Yes;
+    case QMessageBox::YesToAll:
+      return browser::TReplaceAnswer::YesToAll;
+    case QMessageBox::No:
+      return browser::TReplaceAnswer::No;
+    default:
+      return browser::TReplaceAnswer::Cancel;
+  }
+}
+
 QString TfrmKavrilo::AskTargetFolder(const settings::TStringValue& last, const QString& caption,
                                      const std::vector<int>& selected, const QString& current) {
   if (selected.empty() && current.isEmpty()) {
     Message(browser::NoProfileSelectedMessage());
     return {};
   }
-  const QString start = m_store.ReadString(Section(last), Name(last), QString());
+  const QString start = m_store.ReadString(last, QString());
   return m_dialogs.chooseFolder ? m_dialogs.chooseFolder(caption, start)
                                 : ChooseFolder(this, caption, start);
 }
@@ -115,8 +119,7 @@ void TfrmKavrilo::btnCopyClick() {
       [&](const browser::TFileOperationHooks& hooks) {
         return browser::CopyFiles(targets.paths, folder, hooks);
       });
-  m_store.WriteString(Section(settings::value::LastCopyFolder),
-                      Name(settings::value::LastCopyFolder), folder);
+  m_store.WriteString(settings::value::LastCopyFolder, folder);
   if (const auto problems = report.Problems()) Message(*problems);
 }
 
@@ -140,8 +143,7 @@ void TfrmKavrilo::btnMoveClick() {
   const QString after = browser::CurrentFileAfter(current, report);
   lblProfilSti->setText(after);
   lblProfilSti->setToolTip(after);
-  m_store.WriteString(Section(settings::value::LastMoveFolder),
-                      Name(settings::value::LastMoveFolder), folder);
+  m_store.WriteString(settings::value::LastMoveFolder, folder);
   if (report.AnyDone() || !gone.empty()) ProfilesChanged = true;
   if (const auto problems = report.Problems()) Message(*problems);
 }
@@ -220,8 +222,7 @@ void TfrmKavrilo::CopyToClipboard() {
 
 void TfrmKavrilo::SaveChartAs() {
   const QString folder =
-      m_store.ReadString(Section(settings::value::PicSaveFolder),
-                         Name(settings::value::PicSaveFolder), settings::DefaultPictureFolder());
+      m_store.ReadString(settings::value::PicSaveFolder, settings::DefaultPictureFolder());
   const QString proposed = QFileInfo(lblProfilSti->text()).completeBaseName();
   QString fileName;
   if (m_dialogs.savePicture) {
@@ -246,7 +247,7 @@ void TfrmKavrilo::SaveChartAs() {
     Message({result.error, QStringLiteral("Save to file"), browser::TChartMessage::Icon::Error});
     return;
   }
-  m_store.WriteString(Section(settings::value::PicSaveFolder), Name(settings::value::PicSaveFolder),
+  m_store.WriteString(settings::value::PicSaveFolder,
                       QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
 }
 

@@ -37,7 +37,7 @@ TfrmIndstil::TfrmIndstil(settings::TSettingsStore& store, QWidget* parent)
   cmbTemp = new QComboBox;
   cmbTemp->addItems({QStringLiteral("Celcius"), QStringLiteral("Fahrenheit")});
   cmbWeight = new QComboBox;
-  cmbWeight->addItems({QStringLiteral("Kg"), QStringLiteral("Pounds")});
+  cmbWeight->addItems({QStringLiteral("Grams"), QStringLiteral("Ounces")});
   auto* tempLabel = new QLabel(QStringLiteral("&Temperature:"));
   tempLabel->setBuddy(cmbTemp);
   auto* weightLabel = new QLabel(QStringLiteral("&Weight:"));

@@ -70,11 +70,11 @@ TEST_F(CliList, CaptionThenOneLinePerRow) {
 TEST_F(CliList, SortWeightUnitAndThreshold) {
   const TRun byWeight = List({"--sort", "weight", "--descending", "--weight-unit", "oz", m_folder});
   ASSERT_EQ(byWeight.status, 0);
-  int previous = INT_MAX;
+  double previous = INT_MAX;
   for (const QString& line : byWeight.lines.mid(1)) {
     const QString weight = line.split(u'\t')[2];
-    ASSERT_TRUE(weight.endsWith("oz"));
-    const int number = weight.chopped(2).toInt();
+    ASSERT_TRUE(weight.endsWith("oz") || weight == "-") << weight.toStdString();
+    const double number = weight == "-" ? 0.0 : weight.chopped(2).toDouble();
     EXPECT_LE(number, previous);
     previous = number;
   }
@@ -122,7 +122,8 @@ TEST(CliListReal, EveryRecordingListsComplete) {
     const QStringList fields = run.lines[i + 1].split(u'\t');
     ASSERT_EQ(fields.size(), 9);
     EXPECT_FALSE(fields[0].isEmpty());
-    EXPECT_TRUE(fields[2].endsWith("g"));
+    // real-09 was never weighed.
+    EXPECT_EQ(fields[2].endsWith("g"), files[i] != "real-09.json") << fields[2].toStdString();
     EXPECT_FALSE(fields[3].isEmpty());
     EXPECT_EQ(fields[5], "2");
     EXPECT_EQ(fields[6], files[i]);

@@ -9,32 +9,36 @@ namespace kavrilo::browser {
 namespace {
 
 const QString kStart = QStringLiteral("Start");
-const std::array<int, kListColumns> kDesign = {160, 70, 70, 40, 40, 40, 160};
 
 TEST(MainWindowState, EmptyStoreGivesTheDefaults) {
   QTemporaryDir dir;
   settings::TSettingsStore store(dir.filePath(QStringLiteral("Kavrilo.ini")));
-  const TMainWindowSettings s = ReadMainWindowSettings(store, kDesign);
+  const TMainWindowSettings s = ReadMainWindowSettings(store);
   EXPECT_EQ(QRect(s.left, s.top, s.width, s.height), QRect(10, 10, 1050, 750));
   EXPECT_EQ(s.profilWidth, 313);
   EXPECT_EQ(s.profilHeight, 225);
   EXPECT_TRUE(s.startFolder.endsWith(QStringLiteral("/Aillio")));
   EXPECT_EQ(s.windowState, TWindowState::Normal);
-  EXPECT_EQ(s.columnWidths[0], 160);
-  for (int c : kHiddenColumns) EXPECT_EQ(s.columnWidths[static_cast<std::size_t>(c)], 0);
+  // The design widths, the hidden columns at 0.
+  EXPECT_EQ(s.columnWidths, (std::array<int, kListColumns>{112, 100, 50, 27, 0, 0, 0}));
+  // The list opens in file-name order.
+  EXPECT_EQ(s.sortColumn, 6);
+  EXPECT_FALSE(s.sortDescending);
 }
 
 TEST(MainWindowState, CloseWritesGeometryOnlyInTheNormalState) {
   QTemporaryDir dir;
   settings::TSettingsStore store(dir.filePath(QStringLiteral("Kavrilo.ini")));
   store.WriteInteger(kStart, QStringLiteral("ProfilWidth"), 200);
-  TMainWindowSettings s = ReadMainWindowSettings(store, kDesign);
+  TMainWindowSettings s = ReadMainWindowSettings(store);
   EXPECT_EQ(s.profilWidth, 313) << "a narrower stored panel opens 313 wide";
 
   s.left = 100;
   s.top = 50;
   s.width = 1200;
   s.height = 800;
+  s.sortColumn = 2;
+  s.sortDescending = true;
   WriteMainWindowSettings(store, s);
 
   // Maximised: the normal position and size stay as saved, the top follows the window.
@@ -45,17 +49,23 @@ TEST(MainWindowState, CloseWritesGeometryOnlyInTheNormalState) {
   s.height = 1080;
   s.analyzeX = 4;
   WriteMainWindowSettings(store, s);
-  const TMainWindowSettings back = ReadMainWindowSettings(store, kDesign);
+  const TMainWindowSettings back = ReadMainWindowSettings(store);
   EXPECT_EQ(back.windowState, TWindowState::Maximised);
   EXPECT_EQ(back.left, 100);
   EXPECT_EQ(back.width, 1200);
   EXPECT_EQ(back.height, 800);
   EXPECT_EQ(back.top, 0);
+  EXPECT_EQ(back.sortColumn, 2);
+  EXPECT_TRUE(back.sortDescending);
   EXPECT_EQ(store.ReadInteger(kStart, QStringLiteral("AnalyzeX"), -1), 4);
   EXPECT_EQ(store.ReadInteger(kStart, QStringLiteral("AnalyzeY"), -1), -1)
       << "no choice, not written";
   EXPECT_EQ(store.ReadInteger(kStart, QStringLiteral("PKol4"), -1), -1)
       << "hidden columns are not written";
+
+  // A sort column the list does not have gives the file-name order.
+  store.WriteInteger(kStart, QStringLiteral("SortColumn"), 7);
+  EXPECT_EQ(ReadMainWindowSettings(store).sortColumn, 6);
 }
 
 TEST(MainWindowState, SelectionDrawsAtMostThreeRows) {

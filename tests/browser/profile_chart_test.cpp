@@ -142,12 +142,71 @@ TEST_F(ProfileChartTest, FahrenheitConvertsCurvesAndMarkers) {
   EXPECT_EQ(m_chart.AxisYTitle(), QStringLiteral("Temperature °F"));
   const auto* bean = Find(QStringLiteral("Bean temp"));
   ASSERT_TRUE(bean);
-  // One point per second: the last at index 1198.
-  EXPECT_NEAR(bean->Points().back().Y, profile::CelsiusToFahrenheit(100 + 1198 / 12.0), 1e-9);
+  // One point per second: the last at index 1198, 199.83 °C.
+  EXPECT_NEAR(bean->Points().back().Y, 391.7, 1e-9);
   const auto* ror = Find(QStringLiteral("ROR full"));
   ASSERT_TRUE(ror);
   EXPECT_DOUBLE_EQ(ror->Points().back().Y, 180);  // 10 °C/min is 18 °F/min, drawn times 10
   EXPECT_EQ(m_chart.Markers()[2].text2, QStringLiteral("347°F"));
+  const auto* phases = Find(QStringLiteral("Phases"));
+  ASSERT_TRUE(phases);
+  ASSERT_EQ(phases->Count(), 3);
+  EXPECT_EQ(phases->Points()[2].text2, QStringLiteral("18°F/min."));
+  ASSERT_FALSE(m_chart.TextLines().isEmpty());
+  EXPECT_EQ(m_chart.TextLines()[0], QStringLiteral("Preheat: 428°F    AT: 70.7°F"));
+
+  // The fixed axis is labelled in round Fahrenheit figures, the ROR axis beside it too.
+  m_chart.Layout(1000, 700);
+  QStringList labels;
+  for (const chart::TAxisLabel& label : m_chart.LayoutResult().yLabels) labels << label.text;
+  EXPECT_EQ(labels, QStringList({"0", "50", "100", "150", "200", "250", "300", "350", "400", "450",
+                                 "500"}));
+}
+
+// Times on the chart take the separators of the locale the chart was made with.
+TEST(ProfileChartLocale, TimesUseTheLocalesSeparator) {
+  TNiceChart chart;
+  SetupProfileChart(chart, TUserSettings());
+  TProfileChart composer(chart, TUserSettings(), QLocale(QLocale::Danish, QLocale::Denmark));
+  ASSERT_FALSE(
+      composer.LoadDocument(Doc(Roast("", 1180)), QStringLiteral("/p/r.json"), false, false));
+  EXPECT_EQ(chart.Note(), QStringLiteral("20 samples/0.10 missing"));
+  ASSERT_GE(chart.Markers().size(), 3u);
+  EXPECT_EQ(chart.Markers()[2].text1, QStringLiteral("7.30"));
+  const chart::TNiceSeries& phases = chart.Series(0);
+  ASSERT_EQ(phases.Title(), QStringLiteral("Phases"));
+  EXPECT_EQ(phases.Points()[0].text1, QStringLiteral("3.20 / 33,9%"));
+}
+
+// A sample every half second becomes a point every second, at the second it was taken.
+TEST_F(ProfileChartTest, BeanCurveKeepsItsTimes) {
+  ASSERT_FALSE(Load(Roast("")));
+  const auto* bean = Find(QStringLiteral("Bean temp"));
+  ASSERT_TRUE(bean);
+  ASSERT_EQ(bean->Count(), 600);
+  const std::pair<int, double> expected[] = {{0, 100}, {1, 100 + 1 / 6.0}, {6, 101}, {599, 199.8}};
+  for (const auto& [second, celsius] : expected) {
+    SCOPED_TRACE(second);
+    const auto& point = bean->Points()[static_cast<std::size_t>(second)];
+    EXPECT_EQ(point.X, second);
+    EXPECT_NEAR(point.Y, celsius, 0.05);
+  }
+}
+
+TEST_F(ProfileChartTest, CaptionShowsTheGreenWeightInTheUnit) {
+  TUserSettings oz;
+  oz.weightUnit = profile::TWeightUnit::Ounce;
+  m_composer.SetSettings(oz);
+  ASSERT_FALSE(Load(Roast("")));
+  EXPECT_TRUE(m_chart.Title().startsWith(QStringLiteral("Kenya 12.3oz  ")))
+      << m_chart.Title().toStdString();
+  EXPECT_EQ(m_chart.TextLines()[2], QStringLiteral("Weight loss: 1.8oz / 14.3%"));
+  std::string unweighed = Roast("");
+  unweighed.replace(unweighed.find("\"weightGreen\":350"), 18, "\"weightGreen\":\"0\"");
+  ASSERT_FALSE(Load(unweighed));
+  EXPECT_TRUE(m_chart.Title().startsWith(QStringLiteral("Kenya -  ")))
+      << m_chart.Title().toStdString();
+  EXPECT_EQ(m_chart.TextLines()[2], QStringLiteral("Weight loss: -"));
 }
 
 TEST_F(ProfileChartTest, AppendedProfileIsLighterAndOutOfTheLegend) {
@@ -203,6 +262,23 @@ TEST_F(ProfileChartTest, AveragedRorWindows) {
   // 61..90 all 10: the start point, then 300/30 = 10 drawn as 100. The rest: 9 samples of
   // 10 over a window of 10.
   const std::vector<std::pair<double, double>> expected = {{30, 0}, {37, 100}, {47, 90}};
+  EXPECT_EQ(points, expected);
+}
+
+// A roast that starts rising slowly: the first window shows at least 5 °C/min (150 over its
+// 30 samples), the later ones their plain mean.
+TEST_F(ProfileChartTest, AveragedRorFirstWindowHasAFloor) {
+  ASSERT_FALSE(
+      Load("{\"sampleRate\":2,\"totalRoastTime\":45,\"roastEndIndex\":91,"
+           "\"beanTemperature\":" +
+           Series(91, [](int i) { return 100 + i / 12.0; }) +
+           ",\"beanDerivative\":" + Series(91, [](int) { return 1.0; }) + "}"));
+  const auto* av = Find(QStringLiteral("ROR av."));
+  ASSERT_TRUE(av);
+  std::vector<std::pair<double, double>> points;
+  for (const auto& p : av->Points()) points.emplace_back(p.X, p.Y);
+  const std::vector<std::pair<double, double>> expected = {
+      {0, 0}, {7, 50}, {22, 10}, {37, 10}, {45, 0}};
   EXPECT_EQ(points, expected);
 }
 
@@ -290,30 +366,104 @@ TEST_F(ProfileChartTest, RealRecordingsChartFully) {
   }
 }
 
-TEST(ProfileSummary, LinesAndComment) {
-  TUserSettings s;
-  auto doc =
-      Doc("{\"weightGreen\":\"350\",\"weightRoasted\":300,\"beanDropTemperature\":0,"
-          "\"beanTemperature\":[180,205.5],\"roastEndIndex\":2,\"totalRoastTime\":605,"
-          "\"preheatTemperature\":230,\"ambient\":\"64 F\",\"rating\":\"4\"}");
-  TProfileSummary summary = MakeProfileSummary(*doc, s, kC);
+TEST(ProfileSummary, Comment) {
+  auto doc = Doc(R"({"rating":"4"})");
+  TProfileSummary summary = MakeProfileSummary(*doc, TUserSettings(), kC);
   EXPECT_TRUE(summary.commentItalic);
   EXPECT_EQ(summary.comment,
             QStringLiteral("Click 'Edit' to add a comment and rate this roasting profile."));
   EXPECT_EQ(summary.rating, QStringLiteral("4"));
-  EXPECT_EQ(summary.lines, QStringList({"Preheat: 230°C    AT: 64°C", "Roasted 10:05 to 205.5°C",
-                                        "Weight loss: 50g / 14.3%"}));
-  s.tempUnit = profile::TTemperatureUnit::Fahrenheit;
-  s.weightUnit = profile::TWeightUnit::Ounce;
-  summary = MakeProfileSummary(*doc, s, QLocale(QLocale::Danish));
-  // Without a stored drop temperature the highest bean temperature stands in, in °F too.
-  EXPECT_EQ(summary.lines[1], QStringLiteral("Roasted 10.05 to 401,9°F"));  // Danish separators
-  EXPECT_EQ(summary.lines[2], QStringLiteral("Weight loss: 50oz / 14,3%"));
-  auto noGreen = Doc("{\"comments\":\"Sweet\",\"weightRoasted\":10}");
-  summary = MakeProfileSummary(*noGreen, TUserSettings(), kC);
+  auto commented = Doc(R"({"comments":"Sweet"})");
+  summary = MakeProfileSummary(*commented, TUserSettings(), kC);
   EXPECT_FALSE(summary.commentItalic);
   EXPECT_EQ(summary.comment, QStringLiteral("Sweet"));
-  EXPECT_EQ(summary.lines[2], QStringLiteral("Weight loss: -10g / -"));
+}
+
+TEST(ProfileSummary, LinesInTheUnitsWithDashesForWhatIsMissing) {
+  using profile::TTemperatureUnit;
+  using profile::TWeightUnit;
+  const QLocale danish(QLocale::Danish);
+  struct Case {
+    const char* name;
+    const char* json;
+    TTemperatureUnit temperature;
+    TWeightUnit weight;
+    const QLocale* locale;
+    QStringList lines;
+  };
+  // Numbers as text, the drop temperature unknown (the highest bean temperature stands in).
+  const char* const kText =
+      R"({"weightGreen":"350","weightRoasted":300,"beanDropTemperature":0,)"
+      R"("beanTemperature":[180,205.5],"roastEndIndex":2,"totalRoastTime":605,)"
+      R"("preheatTemperature":230,"ambient":"64 F"})";
+  // One pound, weighed in grams with decimals; the room's temperature converted on entry.
+  const char* const kPound =
+      R"({"weightGreen":453.592,"weightRoasted":384.986,"beanDropTemperature":201,)"
+      R"("totalRoastTime":722,"preheatTemperature":221,"ambient":24.777777777777775})";
+  // Never weighed after roasting, no room temperature, no preheat, no temperatures at all.
+  const char* const kBare = R"({"weightGreen":"800","weightRoasted":0,"totalRoastTime":600})";
+  // An older recording: the room in "ambientTemp", the roasted weight as text.
+  const char* const kOlder =
+      R"({"weightGreen":490,"weightRoasted":"425","ambient":0,"ambientTemp":"67",)"
+      R"("beanDropTemperature":191.4,"totalRoastTime":640,"preheatTemperature":215})";
+  const Case cases[] = {
+      {"text",
+       kText,
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: 230°C    AT: 17.8°C", "Roasted 10:05 to 205.5°C", "Weight loss: 50g / 14.3%"}},
+      {"text, °F and oz",
+       kText,
+       TTemperatureUnit::Fahrenheit,
+       TWeightUnit::Ounce,
+       &danish,
+       {"Preheat: 446°F    AT: 64°F", "Roasted 10.05 to 401,9°F", "Weight loss: 1,8oz / 14,3%"}},
+      {"pound",
+       kPound,
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: 221°C    AT: 24.8°C", "Roasted 12:02 to 201°C", "Weight loss: 69g / 15.1%"}},
+      {"pound, °F and oz",
+       kPound,
+       TTemperatureUnit::Fahrenheit,
+       TWeightUnit::Ounce,
+       &kC,
+       {"Preheat: 430°F    AT: 76.6°F", "Roasted 12:02 to 393.8°F", "Weight loss: 2.4oz / 15.1%"}},
+      {"bare",
+       kBare,
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: -    AT: -", "Roasted 10:00 to -", "Weight loss: -"}},
+      {"bare, °F and oz",
+       kBare,
+       TTemperatureUnit::Fahrenheit,
+       TWeightUnit::Ounce,
+       &kC,
+       {"Preheat: -    AT: -", "Roasted 10:00 to -", "Weight loss: -"}},
+      {"no green weight",
+       R"({"weightRoasted":10})",
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: -    AT: -", "Roasted 0:00 to -", "Weight loss: -"}},
+      {"older",
+       kOlder,
+       TTemperatureUnit::Celsius,
+       TWeightUnit::Gram,
+       &kC,
+       {"Preheat: 215°C    AT: 67°C", "Roasted 10:40 to 191.4°C", "Weight loss: 65g / 13.3%"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TUserSettings s;
+    s.tempUnit = c.temperature;
+    s.weightUnit = c.weight;
+    auto doc = Doc(c.json);
+    EXPECT_EQ(MakeProfileSummary(*doc, s, *c.locale).lines, c.lines);
+  }
 }
 
 TEST(ProfileSummary, GapNotice) {
@@ -355,6 +505,35 @@ TEST(ProfileSummary, NoticeBlinksFiveTimesAndStopsUnderTheMouse) {
   EXPECT_EQ(blink.Color(), TGapNoticeBlink::Normal());
 }
 
+// Where the bean curve runs close to the ROR curve (drawn at 100), the ROR label moves to
+// 15 pixels from the bean label, on its own side; far apart, it stays on its curve.
+TEST_F(ProfileChartTest, ReadoutLabelsArePushedApart) {
+  TUserSettings s;
+  s.showAvROR = false;
+  m_composer.SetSettings(s);
+  const struct {
+    const char* name;
+    double bean;
+    int push;  // ROR label minus bean label, 0 for no push
+  } cases[] = {{"RorJustBelow", 103, 15}, {"RorJustAbove", 97, -15}, {"FarApart", 160, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(
+        Load("{\"sampleRate\":2,\"totalRoastTime\":600,\"roastEndIndex\":1200,"
+             "\"beanTemperature\":" +
+             Series(1200, [&](int) { return c.bean; }) +
+             ",\"beanDerivative\":" + Series(1200, [](int) { return 10.0; }) + "}"));
+    m_chart.Layout(1000, 700);
+    const int beanY = m_chart.ValueToPixel(c.bean, 300).y();
+    const int rorY = m_chart.ValueToPixel(100, 300).y();
+    if (c.push != 0) ASSERT_LT(std::abs(rorY - beanY), 15) << "the curves must overlap";
+    const QPoint at = m_chart.ValueToPixel(50, 300);
+    const TReadout r = ReadoutAt(m_chart, m_composer.State(), s, at.x(), at.y(), kC);
+    EXPECT_EQ(r.beanTop, beanY);
+    EXPECT_EQ(r.rorTop, c.push == 0 ? rorY : beanY + c.push);
+  }
+}
+
 TEST_F(ProfileChartTest, ReadoutFollowsTheMouse) {
   TUserSettings s;
   s.showAvROR = false;
@@ -370,12 +549,14 @@ TEST_F(ProfileChartTest, ReadoutFollowsTheMouse) {
   EXPECT_EQ(r.labelX, at.x() + 3);
   double t = 0, y = 0;
   ASSERT_TRUE(m_chart.PixelToValue(at.x(), at.y(), t, y));
-  EXPECT_EQ(r.time, profile::FormatSeconds(static_cast<int>(std::nearbyint(t)), kC));
+  EXPECT_EQ(r.time, QStringLiteral("5:00"));
   EXPECT_TRUE(r.rorVisible);
   EXPECT_EQ(r.ror, QStringLiteral("10°C/min."));
-  EXPECT_TRUE(r.bean.endsWith(QStringLiteral("°C")));
-  // The ROR curve (drawn at 100) and the bean curve lie apart or are pushed 15 pixels apart.
-  EXPECT_TRUE(std::abs(r.rorTop - r.beanTop) >= 15 || r.rorTop == r.beanTop);
+  // The pixel may fall a little after five minutes: the bean curve there, or a second later.
+  EXPECT_TRUE(r.bean == QStringLiteral("150°C") || r.bean == QStringLiteral("150.2°C"))
+      << r.bean.toStdString();
+  // At five minutes the bean curve (150 °C) lies far above the ROR curve (drawn at 100).
+  EXPECT_EQ(r.rorTop, m_chart.ValueToPixel(100, 300).y());
 
   const TReadout outside =
       ReadoutAt(m_chart, m_composer.State(), s, plot.left - 5, plot.top - 5, kC);

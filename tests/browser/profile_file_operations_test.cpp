@@ -237,6 +237,30 @@ TEST_F(FileOperationsTest, FailuresKeepEveryFileAndSayWhy) {
   }
 }
 
+// A replaced target is swapped for a complete new file, never written over: a reader that
+// has the old file open still reads it whole.
+TEST_F(FileOperationsTest, ReplacedTargetIsSwappedWhole) {
+  for (TFileCommand command : {TFileCommand::Copy, TFileCommand::Move}) {
+    SCOPED_TRACE(command == TFileCommand::Copy ? "copy" : "move");
+    QDir(m_source).removeRecursively();
+    QDir(m_target).removeRecursively();
+    QDir().mkpath(m_source);
+    QDir().mkpath(m_target);
+    const QStringList paths = ThreeFiles(true);
+    QFile reader(QDir(m_target).filePath(QStringLiteral("a.json")));
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    TFileOperationHooks hooks;
+    hooks.replace = TReplacePolicy::Always;
+    const TFileOperationReport report = command == TFileCommand::Copy
+                                            ? CopyFiles(paths, m_target, hooks)
+                                            : MoveFiles(paths, m_target, hooks);
+    EXPECT_EQ(Outcomes(report), std::vector<TFileOutcome>(3, TFileOutcome::Done));
+    EXPECT_EQ(Contents(reader.fileName()), "new a.json");
+    EXPECT_EQ(reader.readAll(), "old a.json");
+    EXPECT_EQ(QDir(m_target).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no leftovers
+  }
+}
+
 TEST_F(FileOperationsTest, ReadOnlyTargetFolderFails) {
   const QStringList paths = ThreeFiles(false);
   ASSERT_TRUE(QFile::setPermissions(m_target, QFile::ReadOwner | QFile::ExeOwner));

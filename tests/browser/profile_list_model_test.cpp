@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "samplegen/samplegen.h"
@@ -54,7 +55,12 @@ TEST(ProfileListModel, PassesTheModelTesterThroughFillSortAndSwap) {
   EXPECT_TRUE(model.List().SortDescending());
   EXPECT_EQ(kept.data().toString(), keptFile);
 
-  model.SwapWeightUnitInList("oz");
+  // The view is told that every weight changed, so it shows them again.
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  model.SwapWeightUnitInList(profile::TWeightUnit::Ounce);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, colWeight));
+  EXPECT_EQ(changed[0][1].toModelIndex(), model.index(39, colWeight));
   EXPECT_TRUE(model.index(0, colWeight).data().toString().endsWith("oz"));
   EXPECT_EQ(model.Fill(dir.filePath("absent"), settings::TUserSettings()), 0);
   EXPECT_FALSE(kept.isValid());

@@ -88,7 +88,8 @@ TEST_F(ProfileListFill, GeneratedFolderInFileSystemOrderWithAnyThreads) {
     for (int i = 0; i < list.RowCount(); ++i) {
       SCOPED_TRACE(list.Row(i).Text(colFileName).toStdString());
       ExpectSameRow(list.Row(i), expected[static_cast<std::size_t>(i)]);
-      EXPECT_TRUE(list.Row(i).Text(colWeight).endsWith("oz"));
+      const QString& weight = list.Row(i).Text(colWeight);
+      EXPECT_TRUE(weight.endsWith("oz") || weight == "-") << weight.toStdString();  // unweighed
     }
   }
   // The folder holds every kind of row.
@@ -144,7 +145,7 @@ TEST_F(ProfileListFill, RealRecordingsGiveCompleteRows) {
       {"real-02.json", "490g", "0", nullptr},
       {"real-03.json", "800g", "4", nullptr},
       {"real-06.json", "380g", "2", "2nd Ethopia Extended Dev"},
-      {"real-09.json", "0g", "0", ""},
+      {"real-09.json", "-", "0", ""},
       {"real-13.json", "300g", nullptr, "\b(淺中)桃可可"},
       {"real-14.json", "835g", nullptr, nullptr},
   };
@@ -160,6 +161,12 @@ TEST_F(ProfileListFill, RealRecordingsGiveCompleteRows) {
       EXPECT_EQ(list.Row(at).Text(colRoastName), QString::fromUtf8(k.name));
     }
   }
+  // The stored grams in ounces.
+  list.SwapWeightUnitInList(profile::TWeightUnit::Ounce);
+  EXPECT_EQ(list.Row(list.FindRow("real-03.json", false)).Text(colWeight), "28.2oz");
+  EXPECT_EQ(list.Row(list.FindRow("real-14.json", false)).Text(colWeight), "29.5oz");
+  EXPECT_EQ(list.Row(list.FindRow("real-06.json", false)).Text(colWeight), "13.4oz");
+  EXPECT_EQ(list.Row(list.FindRow("real-09.json", false)).Text(colWeight), "-");
 }
 
 TEST_F(ProfileListFill, UnreadableFileIsReportedOnceAndTheFillGoesOn) {
@@ -206,6 +213,8 @@ TProfileRow MakeRow(QDate date, const char* name, const char* weight, const char
   row.Text(colDate) = date.isValid() ? date.toString("d/M/yy") : QStringLiteral("?");
   row.Text(colRoastName) = QString::fromUtf8(name);
   row.Text(colWeight) = QString::fromUtf8(weight);
+  // Rows made by a fill keep the grams their text shows.
+  row.weightGrams = QString::fromUtf8(weight).remove(u'g').toDouble();
   row.Text(colRating) = QString::fromUtf8(rating);
   row.Text(colVirtualSamples) = QString::fromUtf8(kvf);
   row.Text(colSampleRate) = QString::fromUtf8(rate);
@@ -322,21 +331,33 @@ TEST(ProfileListRows, FindRowHasRatedAndWeightUnit) {
                                       MakeRow(QDate(), "", "", "", "", "", "b")};
   list.Assign(unrated);
   EXPECT_FALSE(list.HasRatedProfiles());
+}
 
+TEST(ProfileListRows, WeightUnitConvertsTheGrams) {
+  TProfileList list;
+  list.SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
   list.Assign(SortRows());
-  list.SwapWeightUnitInList("oz");
-  QStringList weights;
-  for (const TProfileRow& row : list.Rows()) weights.append(row.Text(colWeight));
-  EXPECT_EQ(weights.join(' '), "350oz 1000oz 90oz -5oz 0oz");
-  // Swapping to the unit the rows already show changes nothing.
-  list.SwapWeightUnitInList("oz");
-  weights.clear();
-  for (const TProfileRow& row : list.Rows()) weights.append(row.Text(colWeight));
-  EXPECT_EQ(weights.join(' '), "350oz 1000oz 90oz -5oz 0oz");
-  list.SwapWeightUnitInList("g");
-  weights.clear();
-  for (const TProfileRow& row : list.Rows()) weights.append(row.Text(colWeight));
-  EXPECT_EQ(weights.join(' '), "350g 1000g 90g -5g 0g");
+  const auto weights = [&] {
+    QStringList texts;
+    for (const TProfileRow& row : list.Rows()) texts.append(row.Text(colWeight));
+    return texts.join(' ').toStdString();
+  };
+  list.SwapWeightUnitInList(profile::TWeightUnit::Ounce);
+  EXPECT_EQ(weights(), "12.3oz 35.3oz 3.2oz -0.2oz -");
+  // Again in the unit the rows already show: nothing changes.
+  list.SwapWeightUnitInList(profile::TWeightUnit::Ounce);
+  EXPECT_EQ(weights(), "12.3oz 35.3oz 3.2oz -0.2oz -");
+  list.SwapWeightUnitInList(profile::TWeightUnit::Gram);
+  EXPECT_EQ(weights(), "350g 1000g 90g -5g -");
+
+  // Sorting by weight in ounces follows the weights, not the digits of their texts.
+  std::vector<TProfileRow> pounds = {MakeRow(QDate(), "", "453.592g", "", "", "", "16"),
+                                     MakeRow(QDate(), "", "498.95g", "", "", "", "17.6"),
+                                     MakeRow(QDate(), "", "280g", "", "", "", "9.9")};
+  list.Assign(pounds);
+  list.SwapWeightUnitInList(profile::TWeightUnit::Ounce);
+  list.SortBy(colWeight, false);
+  EXPECT_EQ(weights(), "9.9oz 16oz 17.6oz");
 }
 
 }  // namespace

@@ -90,19 +90,20 @@ TEST(RowTexts, ColumnsOfAProfile) {
     std::string fields;
     const char* roastName;
     const char* weight;
+    const char* ounces;  // the same weight with the unit "oz", in the C locale
     const char* rating;
   };
   const Case cases[] = {
       {"BeanNameWhenNoRoastName", R"("roastName":"","beanName":"Kenya","weightGreen":350)", "Kenya",
-       "350g", "0"},
+       "350g", "12.3oz", "0"},
       {"RoastNameFirst", R"("roastName":"#4 Guji","beanName":"Kenya","roastRating":7)", "#4 Guji",
-       "0g", "7"},
-      {"RecorderRatingAsText", R"("rating":"3","weightGreen":"835")", "", "835g", "3"},
-      {"OwnRatingWins", R"("rating":2,"roastRating":5)", "", "0g", "5"},
-      {"FractionalWeightTruncated", R"("weightGreen":453.592)", "", "453g", "0"},
-      {"WeightTextWithDecimals", R"("weightGreen":"707.5")", "", "707g", "0"},
-      {"NullName", R"("roastName":null,"beanName":"Brazil")", "Brazil", "0g", "0"},
-      {"EscapedName", R"("roastName":"Caf\u00e9 \"Ole\"")", "Café \"Ole\"", "0g", "0"},
+       "-", "-", "7"},
+      {"RecorderRatingAsText", R"("rating":"3","weightGreen":"835")", "", "835g", "29.5oz", "3"},
+      {"OwnRatingWins", R"("rating":2,"roastRating":5)", "", "-", "-", "5"},
+      {"FractionalWeightRounded", R"("weightGreen":453.592)", "", "454g", "16oz", "0"},
+      {"WeightTextWithDecimals", R"("weightGreen":"707.5")", "", "708g", "25oz", "0"},
+      {"NullName", R"("roastName":null,"beanName":"Brazil")", "Brazil", "-", "-", "0"},
+      {"EscapedName", R"("roastName":"Caf\u00e9 \"Ole\"")", "Café \"Ole\"", "-", "-", "0"},
   };
   const QLocale danish(QLocale::Danish, QLocale::Denmark);
   for (const Case& c : cases) {
@@ -121,6 +122,14 @@ TEST(RowTexts, ColumnsOfAProfile) {
       ASSERT_TRUE(scanned.has_value());
       EXPECT_EQ(scanned->texts, row.texts);
     }
+    TRowOptions ounces;
+    ounces.locale = QLocale(QLocale::C);
+    ounces.weightUnit = profile::TWeightUnit::Ounce;
+    const std::string text = "{" + c.fields + "}";
+    EXPECT_EQ(MakeProfileRow(*Doc(text), "x.json", ounces).Text(colWeight),
+              QString::fromUtf8(c.ounces));
+    EXPECT_EQ(TProfileRowReader(ounces).RowOfText(text, "x.json")->Text(colWeight),
+              QString::fromUtf8(c.ounces));
   }
 }
 
@@ -136,7 +145,9 @@ TEST(RowTexts, DateInTheUsersFormat) {
   const QDate day =
       QDateTime::fromMSecsSinceEpoch(1600622540630LL, QTimeZone::utc()).toLocalTime().date();
   EXPECT_EQ(fromNumber.date, day);
-  EXPECT_EQ(fromNumber.Text(colDate), danish.toString(day, QLocale::ShortFormat));
+  // 17:22 UTC is the 20th in zones up to UTC+6, the 21st east of them.
+  EXPECT_EQ(fromNumber.Text(colDate), day == QDate(2020, 9, 20) ? QStringLiteral("20.09.2020")
+                                                                : QStringLiteral("21.09.2020"));
   const TProfileRow fromText = MakeProfileRow(*Doc(text), "a.json", options);
   EXPECT_EQ(fromText.date, QDate(2021, 3, 4));
   EXPECT_EQ(fromText.Text(colDate), "04.03.2021");

@@ -96,30 +96,37 @@ TEST_F(ChartLayoutTest, ConstantDataCentresTheLabels) {
   EXPECT_EQ(YTexts(), QStringList({"2", "3", "4", "5", "6", "7", "8"}));
 }
 
-TEST_F(ChartLayoutTest, FixedYAxisLabelCounts) {
+TEST_F(ChartLayoutTest, FixedYAxisHasRoundLabels) {
   SeriesWithX({0, 10});
-  chart.SetFixedYAxis(250);
   struct Case {
+    int fixed;
     int plotHeight;
     QStringList texts;
-  } cases[] = {
-      {500, {"0", "25", "50", "75", "100", "125", "150", "175", "200", "225", "250"}},
-      {150, {"0", "50", "100", "150", "200", "250"}},
-      {199, {"0", "50", "100", "150", "200", "250"}},
-      {800, {}},
+  };
+  const Case cases[] = {
+      {250, 500, {"0", "25", "50", "75", "100", "125", "150", "175", "200", "225", "250"}},
+      {250, 150, {"0", "50", "100", "150", "200", "250"}},
+      {250, 199, {"0", "50", "100", "150", "200", "250"}},
+      {250, 800, {"0",   "10",  "20",  "30",  "40",  "50",  "60",  "70",  "80",
+                  "90",  "100", "110", "120", "130", "140", "150", "160", "170",
+                  "180", "190", "200", "210", "220", "230", "240", "250"}},
+      // Fahrenheit: the axis runs on to the first round label at or above 480.
+      {480, 500, {"0", "50", "100", "150", "200", "250", "300", "350", "400", "450", "500"}},
+      {480, 150, {"0", "100", "200", "300", "400", "500"}},
+      {480, 800, {"0",   "20",  "40",  "60",  "80",  "100", "120", "140", "160",
+                  "180", "200", "220", "240", "260", "280", "300", "320", "340",
+                  "360", "380", "400", "420", "440", "460", "480"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.plotHeight);
+    SCOPED_TRACE(testing::Message() << c.fixed << " on " << c.plotHeight);
+    chart.SetFixedYAxis(c.fixed);
     LayoutForPlot(400, c.plotHeight);
-    if (c.texts.isEmpty()) {
-      EXPECT_EQ(Layout().yLabels.size(), 26u);
-    } else {
-      EXPECT_EQ(YTexts(), c.texts);
-    }
+    EXPECT_EQ(YTexts(), c.texts);
     // The top label is at the plot top, zero at the bottom, and the zero row follows it.
+    const double top = Layout().yLabels.back().value;
     EXPECT_EQ(Layout().yLabels.back().py, Layout().plot.top);
     EXPECT_EQ(Layout().zeroRow, Layout().plot.bottom);
-    EXPECT_EQ(chart.ValueToPixel(250, 0).y(), Layout().plot.top - 1);
+    EXPECT_EQ(chart.ValueToPixel(top, 0).y(), Layout().plot.top - 1);
   }
 }
 

@@ -146,7 +146,8 @@ TEST_F(ChartPainterTest, DotsAreShadedByRating) {
   EXPECT_EQ(fills[0], QColor(0, 0, 160));  // legend: full colour
   // Tag 0: 10 per cent of the colour on white, channel by channel, halves to even.
   EXPECT_EQ(fills[1], QColor(230, 230, 246));
-  EXPECT_EQ(fills[2], GradeColor(QColor(0, 0, 160), 5));
+  // Tag 5: 55 per cent, 0 -> 115 and 160 -> 88 + 115.
+  EXPECT_EQ(fills[2], QColor(115, 115, 203));
   EXPECT_EQ(fills[3], QColor(0, 0, 160));
   EXPECT_EQ(fills[4], QColor(0, 0, 160));  // ratings above 10 count as 10
   EXPECT_EQ(GradeColor(QColor(255, 255, 255), 0), QColor(255, 255, 255));  // no overflow

@@ -254,14 +254,16 @@ TEST_F(ChartSaveTest, FailedWriteLeavesNoFile) {
 TEST_F(ChartSaveTest, SavingAgainReplacesTheFile) {
   testing::FillEveryKind(chart);
   const QString path = Path(QStringLiteral("chart.BMP"));
-  {
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older file, longer than nothing");
-  }
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+  ASSERT_EQ(old.write("an older file, longer than nothing"), 34);
   ASSERT_TRUE(SaveChart(path, chart).Ok());
   const QImage saved = QImage::fromData(ReadAll(path), "BMP");
   EXPECT_EQ(saved.size(), ExportSize(chart));
+  // Replaced by a complete new file, not written over: whoever still has the old file open
+  // reads it whole.
+  ASSERT_TRUE(old.seek(0));
+  EXPECT_EQ(old.readAll(), QByteArray("an older file, longer than nothing"));
   EXPECT_EQ(Files(), QStringList{QStringLiteral("chart.BMP")});
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
@@ -177,10 +178,17 @@ TEST(EmfSurface, SavesThroughATemporaryFile) {
   surface.SetBrush(Brush::Solid(Qt::red));
   surface.FillRect(QRect(0, 0, 20, 20));
   const QString path = dir.filePath(QStringLiteral("chart.emf"));
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+  ASSERT_EQ(old.write("an older picture"), 16);
   ASSERT_TRUE(surface.SaveToFile(path));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), surface.Finish());
+  // The old file was replaced, not written over: whoever still has it open reads it whole.
+  ASSERT_TRUE(old.seek(0));
+  EXPECT_EQ(old.readAll(), QByteArray("an older picture"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no leftovers
   QString error;
   EXPECT_FALSE(
       surface.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/chart.emf")), &error));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace kavrilo::chart {
 namespace {
 
@@ -21,9 +23,17 @@ TEST(LabelFormat, DecimalsDropTrailingZeros) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(FormatDecimals(c.value, c.decimals, dot), QString::fromUtf8(c.dotText));
     EXPECT_EQ(FormatDecimals(c.value, c.decimals, comma), QString::fromUtf8(c.commaText));
+    // The text reads back as the number it shows, in either locale.
     double parsed = 0;
-    ASSERT_TRUE(ParseDecimals(FormatDecimals(c.value, c.decimals, comma), comma, parsed));
+    ASSERT_TRUE(ParseDecimals(QString::fromUtf8(c.commaText), comma, parsed));
+    EXPECT_DOUBLE_EQ(parsed, std::stod(c.dotText));
+    parsed = 0;
+    ASSERT_TRUE(ParseDecimals(QString::fromUtf8(c.dotText), dot, parsed));
+    EXPECT_DOUBLE_EQ(parsed, std::stod(c.dotText));
   }
+  double untouched = 7;
+  EXPECT_FALSE(ParseDecimals(QStringLiteral("7 g"), dot, untouched));
+  EXPECT_EQ(untouched, 7);
 }
 
 TEST(LabelFormat, MinutesUseTheTimeSeparator) {
@@ -34,6 +44,24 @@ TEST(LabelFormat, MinutesUseTheTimeSeparator) {
   EXPECT_EQ(FormatMinutes(110.0 / 60, dot), "1:50");
   EXPECT_EQ(FormatMinutes(13, dot), "13:00");
   EXPECT_EQ(FormatMinutes(9 + 5.0 / 60, dotted), "9.05");
+}
+
+TEST(LabelFormat, SeparatorsComeFromTheLocale) {
+  const struct {
+    const char* name;
+    QLocale locale;
+    QChar decimal;
+    QChar time;
+  } cases[] = {{"C", QLocale(QLocale::C), u'.', u':'},
+               {"Danish", QLocale(QLocale::Danish, QLocale::Denmark), u',', u'.'},
+               {"German", QLocale(QLocale::German, QLocale::Germany), u',', u':'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChartLocale locale = ChartLocale::Of(c.locale);
+    EXPECT_EQ(locale.decimalSeparator, c.decimal);
+    EXPECT_EQ(locale.timeSeparator, c.time);
+  }
+  EXPECT_EQ(FormatAxisLabel(1.5, true, ChartLocale::Of(QLocale(QLocale::Danish))), "1.30");
 }
 
 TEST(LabelFormat, HugeValuesReadAsTilde) {

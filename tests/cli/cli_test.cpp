@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "profile/json.h"
 #include "samplegen/samplegen.h"
@@ -22,8 +24,13 @@ struct TRun {
   QByteArray err;
 };
 
-TRun Cli(const QStringList& args) {
+TRun Cli(const QStringList& args, const QString& locale = QString()) {
   QProcess p;
+  if (!locale.isEmpty()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    p.setProcessEnvironment(environment);
+  }
   p.start(QStringLiteral(KAVRILO_CLI), args);
   p.waitForFinished(60000);
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -116,6 +123,62 @@ TEST_P(CliFiles, InfoAndRewriteTwice) {
 
 INSTANTIATE_TEST_SUITE_P(Folders, CliFiles, ::testing::Values("real", "samples", "generated"));
 
+TEST(CliInfo, RealRecordingsSummarisedInEitherUnits) {
+  const QDir real(QStringLiteral(KAVRILO_REAL_FIXTURES));
+  if (!real.exists()) GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
+  struct Case {
+    const char* file;
+    bool imperial;
+    const char* captionStart;
+    QStringList summary;
+  };
+  const Case cases[] = {
+      // The room's temperature typed as "64 F", never weighed after roasting.
+      {"real-04.json",
+       false,
+       "Peru Union y Fe Medium Roast 800g  ",
+       {"Preheat: 220°C    AT: 17.8°C", "Roasted 12:02 to 187.7°C", "Weight loss: -"}},
+      {"real-04.json",
+       true,
+       "Peru Union y Fe Medium Roast 28.2oz  ",
+       {"Preheat: 428°F    AT: 64°F", "Roasted 12:02 to 369.9°F", "Weight loss: -"}},
+      // An older recording: the room in "ambientTemp", the roasted weight as text.
+      {"real-01.json",
+       false,
+       "#18 Eithopian DP Shakios Korommii with sm new DP mix 490g  ",
+       {"Preheat: 215°C    AT: 67°C", "Roasted 9:36 to 191.4°C", "Weight loss: 65g / 13.3%"}},
+      {"real-01.json",
+       true,
+       "#18 Eithopian DP Shakios Korommii with sm new DP mix 17.3oz  ",
+       {"Preheat: 419°F    AT: 152.6°F", "Roasted 9:36 to 376.5°F", "Weight loss: 2.3oz / 13.3%"}},
+      // A roasted weight with a decimal, stored as text; no room temperature.
+      {"real-03.json",
+       false,
+       "Airflow Only with new Aillio Roast Exhaust Sensor 800g  ",
+       {"Preheat: 275°C    AT: -", "Roasted 8:21 to 196.8°C", "Weight loss: 93g / 11.6%"}},
+      {"real-03.json",
+       true,
+       "Airflow Only with new Aillio Roast Exhaust Sensor 28.2oz  ",
+       {"Preheat: 527°F    AT: -", "Roasted 8:21 to 386.2°F", "Weight loss: 3.3oz / 11.6%"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << (c.imperial ? " °F oz" : " °C g"));
+    QStringList args = {QStringLiteral("info"), QStringLiteral("--json")};
+    if (c.imperial) args << QStringLiteral("--fahrenheit") << QStringLiteral("--oz");
+    const TRun run =
+        Cli(args << real.filePath(QString::fromLatin1(c.file)), QStringLiteral("C.UTF-8"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject info = QJsonDocument::fromJson(run.out).object();
+    const QString caption = info[QStringLiteral("Caption")].toString();
+    EXPECT_TRUE(caption.startsWith(QString::fromUtf8(c.captionStart))) << caption.toStdString();
+    const QJsonObject summary = info[QStringLiteral("Summary")].toObject();
+    QStringList lines;
+    for (const QString& key : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
+      lines << summary[key].toString();
+    EXPECT_EQ(lines, c.summary);
+  }
+}
+
 TEST(Cli, ErrorsAreOneLineAndStatusOne) {
   QTemporaryDir dir;
   const QString broken = dir.filePath(QStringLiteral("broken.json"));
@@ -171,8 +234,10 @@ bool HasMagic(const QByteArray& bytes, const QString& extension) {
 }
 
 TEST(CliChart, EveryRealRecordingInEveryFormat) {
-  QStringList files = ProfileFiles(QStringLiteral(KAVRILO_REAL_FIXTURES));
-  if (files.isEmpty()) files = ProfileFiles(QStringLiteral(KAVRILO_SAMPLES));
+  const QStringList files = ProfileFiles(QStringLiteral(KAVRILO_REAL_FIXTURES));
+  if (files.isEmpty())
+    GTEST_SKIP() << "no real recordings in " << KAVRILO_REAL_FIXTURES
+                 << " (the samples run in CliFiles)";
   QTemporaryDir out;
   const QStringList extensions = {"png", "jpg", "bmp", "emf", "svg", "pdf"};
   for (int i = 0; i < files.size(); ++i) {
@@ -210,7 +275,10 @@ TEST(CliChart, LayoutJsonDescribesTheComposition) {
       layout[QStringLiteral("textBox")].toArray()[0].toString().contains(QStringLiteral("°F")));
   const QJsonArray yLabels = layout[QStringLiteral("yLabels")].toArray();
   ASSERT_FALSE(yLabels.isEmpty());
-  EXPECT_EQ(yLabels.last().toObject()[QStringLiteral("value")].toDouble(), 480);
+  // Round Fahrenheit figures up to the first one at or above 480.
+  for (const QJsonValue& label : yLabels)
+    EXPECT_EQ(std::fmod(label.toObject()[QStringLiteral("value")].toDouble(), 10.0), 0.0);
+  EXPECT_GE(yLabels.last().toObject()[QStringLiteral("value")].toDouble(), 480);
   QStringList titles;
   int inLegend = 0;
   for (const QJsonValue& s : layout[QStringLiteral("series")].toArray()) {

@@ -200,11 +200,16 @@ TEST(JsonObject, TypedReads) {
   EXPECT_THROW(object->GetIntByName("s"), EInvalidCast);
   EXPECT_THROW(object->GetStringByName("n"), EInvalidCast);
   EXPECT_THROW(object->GetBooleanAt(5), EInvalidCast);
-  try {
-    object->GetDoubleByName("l");
-  } catch (const EInvalidCast& e) {
-    EXPECT_STREQ(e.what(), "Invalid class typecast");
-  }
+  EXPECT_THROW(
+      {
+        try {
+          object->GetDoubleByName("l");
+        } catch (const EInvalidCast& e) {
+          EXPECT_STREQ(e.what(), "Invalid class typecast");
+          throw;
+        }
+      },
+      EInvalidCast);
 }
 
 TEST(JsonObject, NameIndexStaysBalanced) {
@@ -340,13 +345,17 @@ TEST_F(JsonFiles, FailedSaveLeavesTheOldFile) {
 TEST_F(JsonFiles, SaveReplacesWithoutLeftoversAndKeepsMode) {
   const auto file = m_dir / "roast.json";
   { std::ofstream(file) << "{\"old\":1}"; }
-  std::filesystem::permissions(
-      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // Not the owner-only mode a fresh temporary file has.
+  using std::filesystem::perms;
+  const perms mode = perms::owner_read | perms::owner_write | perms::group_read;
+  std::filesystem::permissions(file, mode);
+  // Whoever has the old file open keeps reading the old file: it is replaced, not rewritten.
+  std::ifstream reader(file, std::ios::binary);
   JsonPtr value = ParseJsonText("{\"new\":2}");
   SaveJsonFile(value.get(), file.string());
   EXPECT_EQ(Read(file), "{\"new\":2}");
-  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "{\"old\":1}");
+  EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all, mode);
   int entries = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(m_dir)) ++entries;
   EXPECT_EQ(entries, 1);

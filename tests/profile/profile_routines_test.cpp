@@ -54,6 +54,11 @@ TEST(ProfileTexts, SecondsAndNumbers) {
   EXPECT_EQ(FormatSeconds(-65, c), "-1:05");
   EXPECT_EQ(SecondsOrDash(0, c), "-");
   EXPECT_EQ(SecondsOrDash(59, c), "0:59");
+  // A locale with another time separator, and back: each text asks for its own locale's.
+  const QLocale danishTimes(QLocale::Danish, QLocale::Denmark);
+  EXPECT_EQ(FormatSeconds(125, danishTimes), "2.05");
+  EXPECT_EQ(SecondsOrDash(59, danishTimes), "0.59");
+  EXPECT_EQ(FormatSeconds(125, c), "2:05");
 
   const QLocale danish(QLocale::Danish, QLocale::Denmark);
   EXPECT_EQ(DecimalOrDash(12.34, c), "12.3");
@@ -64,8 +69,91 @@ TEST(ProfileTexts, SecondsAndNumbers) {
   EXPECT_EQ(DecimalOrDash(0, c), "-");
   EXPECT_EQ(PercentOrDash(15.25, c), "15.3%");
   EXPECT_EQ(PercentOrDash(0, c), "-");
-  EXPECT_EQ(WeightOrDash(250, "g"), "250g");
-  EXPECT_EQ(WeightOrDash(0, "oz"), "-");
+}
+
+TEST(ProfileTexts, WeightsAreGramsShownInTheUnit) {
+  const QLocale c(QLocale::C);
+  const QLocale danish(QLocale::Danish, QLocale::Denmark);
+  struct Case {
+    double grams;
+    TWeightUnit unit;
+    const QLocale* locale;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {453.592, TWeightUnit::Gram, &c, "454g"},  // one pound, in whole grams
+      {453.592, TWeightUnit::Ounce, &c, "16oz"},
+      {498.95, TWeightUnit::Ounce, &c, "17.6oz"},
+      {498.95, TWeightUnit::Ounce, &danish, "17,6oz"},
+      {800, TWeightUnit::Ounce, &c, "28.2oz"},
+      {707.5, TWeightUnit::Gram, &c, "708g"},
+      {835, TWeightUnit::Gram, &c, "835g"},
+      {1500, TWeightUnit::Gram, &danish, "1500g"},
+      {0, TWeightUnit::Gram, &c, "-"},
+      {0, TWeightUnit::Ounce, &c, "-"},
+      {0.4, TWeightUnit::Gram, &c, "-"},  // shows as 0
+      {-5, TWeightUnit::Ounce, &c, "-0.2oz"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.expected);
+    EXPECT_EQ(WeightOrDash(k.grams, k.unit, *k.locale), QString::fromLatin1(k.expected));
+  }
+  // A loss of nothing is a figure, not a missing weight.
+  EXPECT_EQ(FormatWeight(0, TWeightUnit::Ounce, c), "0oz");
+  EXPECT_EQ(FormatWeight(68.606, TWeightUnit::Gram, c), "69g");
+  EXPECT_EQ(FormatWeight(68.606, TWeightUnit::Ounce, c), "2.4oz");
+
+  // A typed weight goes back to grams.
+  EXPECT_DOUBLE_EQ(WeightFromDisplay(16, TWeightUnit::Ounce), 453.59237);
+  EXPECT_NEAR(WeightFromDisplay(17.6, TWeightUnit::Ounce), 498.951607, 1e-9);
+  EXPECT_DOUBLE_EQ(WeightFromDisplay(835, TWeightUnit::Gram), 835);
+  EXPECT_DOUBLE_EQ(WeightToDisplay(WeightFromDisplay(12.3, TWeightUnit::Ounce), TWeightUnit::Ounce),
+                   12.3);
+}
+
+TEST(ProfileTexts, TemperaturesWithOneDecimalOrDash) {
+  const QLocale c(QLocale::C);
+  EXPECT_EQ(TemperatureOrDash(24.777777777777775, TTemperatureUnit::Celsius, c), "24.8°C");
+  EXPECT_EQ(TemperatureOrDash(24.777777777777775, TTemperatureUnit::Fahrenheit, c), "76.6°F");
+  EXPECT_EQ(TemperatureOrDash(200, TTemperatureUnit::Fahrenheit, c), "392°F");
+  EXPECT_EQ(TemperatureOrDash(24.75, TTemperatureUnit::Celsius, QLocale(QLocale::Danish)),
+            "24,8°C");
+  // Not recorded: no "0°C", and no "32°F".
+  EXPECT_EQ(TemperatureOrDash(0, TTemperatureUnit::Celsius, c), "-");
+  EXPECT_EQ(TemperatureOrDash(0, TTemperatureUnit::Fahrenheit, c), "-");
+}
+
+TEST(ProfileFields, RoomTemperatureAndHumidity) {
+  struct Case {
+    const char* json;
+    double celsius;
+    double humidity;
+  };
+  const Case cases[] = {
+      {R"({"ambient":21.5,"humidity":40})", 21.5, 40},
+      {R"({"ambient":24.777777777777775})", 24.777777777777775, 0},
+      // Text keeps the unit the owner typed.
+      {R"({"ambient":"64 F","humidity":"50"})", 160.0 / 9.0, 50},
+      {R"({"ambient":"64°F"})", 160.0 / 9.0, 0},
+      {R"({"ambient":"50 f"})", 10, 0},
+      {R"({"ambient":"18 °C"})", 18, 0},
+      {R"({"ambient":"42"})", 42, 0},
+      // Older recordings: read when the newer fields are absent or 0.
+      {R"({"ambientTemp":"58","roomHumidity":"77"})", 58, 77},
+      {R"({"ambient":0,"humidity":"0","ambientTemp":"78","roomHumidity":"50"})", 78, 50},
+      {R"({"ambient":"64 F","ambientTemp":"10","humidity":30,"roomHumidity":"28"})", 160.0 / 9.0,
+       30},
+      // A stored 0 is "not entered", in any unit.
+      {R"({"ambient":"0 F","ambientTemp":"20"})", 20, 0},
+      {R"({"ambient":null,"ambientTemp":"none"})", 0, 0},
+      {R"({})", 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.json);
+    auto doc = Doc(k.json);
+    EXPECT_DOUBLE_EQ(AmbientCelsius(*doc), k.celsius);
+    EXPECT_DOUBLE_EQ(AmbientHumidity(*doc), k.humidity);
+  }
 }
 
 TEST(ProfileTexts, DatesAndTimes) {
@@ -73,8 +161,9 @@ TEST(ProfileTexts, DatesAndTimes) {
   const QString text = QStringLiteral("2020-09-20T17:22:20.630Z");
   EXPECT_EQ(ParseProfileDateTime(text), QDateTime(QDate(2020, 9, 20), QTime(17, 22)));
   EXPECT_EQ(ProfileTimeText(text, c), "17:22");
-  EXPECT_EQ(ProfileDateTimeText(text, c),
-            c.toString(QDate(2020, 9, 20), QLocale::ShortFormat) + " 17:22");
+  EXPECT_EQ(ProfileDateTimeText(text, c), "20 Sep 2020 17:22");
+  const QLocale danish(QLocale::Danish, QLocale::Denmark);
+  EXPECT_EQ(ProfileDateTimeText(text, danish), "20.09.2020 17.22");
   // Unparsable parts fall back to today and now.
   for (const char* bad : {"2020-09-20T1", "2020-09-20Tab:22", "2020-13-40T25:61", ""}) {
     SCOPED_TRACE(bad);
@@ -208,13 +297,16 @@ TEST(ProfileCaptionText, NameWeightDate) {
   auto named =
       Doc("{\"roastName\":\"Kenya\",\"weightGreen\":\"835\",\"dateTime\":\"2020-09-20T17:22:00\","
           "\"roastNumber\":28}");
-  EXPECT_EQ(ProfileCaption(*named, "g", c),
-            "Kenya 835g  " + c.toString(QDate(2020, 9, 20), QLocale::ShortFormat) + " 17:22 [28]");
+  EXPECT_EQ(ProfileCaption(*named, TWeightUnit::Gram, c), "Kenya 835g  20 Sep 2020 17:22 [28]");
+  EXPECT_TRUE(ProfileCaption(*named, TWeightUnit::Ounce, c).startsWith("Kenya 29.5oz  "));
   auto bean =
-      Doc("{\"roastName\":\"\",\"beanName\":\"Yirga\",\"weightGreen\":250,\"dateTime\":\"2020-09-"
-          "20T17:22\"}");
-  EXPECT_TRUE(ProfileCaption(*bean, "oz", c).startsWith("Yirga 250oz  "));
-  EXPECT_TRUE(ProfileCaption(*bean, "oz", c).endsWith(" [0]"));
+      Doc("{\"roastName\":\"\",\"beanName\":\"Yirga\",\"weightGreen\":453.592,\"dateTime\":"
+          "\"2020-09-20T17:22\"}");
+  EXPECT_TRUE(ProfileCaption(*bean, TWeightUnit::Ounce, c).startsWith("Yirga 16oz  "));
+  EXPECT_TRUE(ProfileCaption(*bean, TWeightUnit::Gram, c).startsWith("Yirga 454g  "));
+  EXPECT_TRUE(ProfileCaption(*bean, TWeightUnit::Ounce, c).endsWith(" [0]"));
+  auto unweighed = Doc(R"({"roastName":"Kenya","dateTime":"2020-09-20T17:22"})");
+  EXPECT_TRUE(ProfileCaption(*unweighed, TWeightUnit::Gram, c).startsWith("Kenya -  "));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <filesystem>
+#include <vector>
 
 #include "profile/profile_routines.h"
 
@@ -122,10 +124,20 @@ TEST(ProfileFields, MissingSamplesAndActions) {
   EXPECT_EQ(ActionTimeList(*noRate), nullptr);
 }
 
+std::vector<std::u16string> KeyNames(const TqsJSONobject& object) {
+  std::vector<std::u16string> names(static_cast<std::size_t>(object.GetCount()));
+  for (int i = 0; i < object.GetCount(); ++i)
+    object.ElementAt(i, names[static_cast<std::size_t>(i)]);
+  return names;
+}
+
 // Every real recording loads, reads without an error and keeps every key through a save.
 TEST(ProfileRealFiles, ReadWithoutErrors) {
   const std::filesystem::path folder(KAVRILO_REAL_FIXTURES);
   if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no real recordings at " << folder;
+  QTemporaryDir savedFolder;
+  ASSERT_TRUE(savedFolder.isValid());
+  const std::filesystem::path saved(savedFolder.path().toStdString());
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".json") continue;
@@ -138,7 +150,7 @@ TEST(ProfileRealFiles, ReadWithoutErrors) {
     EXPECT_TRUE(IsProfile(doc));
     EXPECT_NO_THROW({
       ReadRating(doc);
-      ProfileCaption(doc, QStringLiteral("g"));
+      ProfileCaption(doc, TWeightUnit::Gram);
       for (int c = 0; c < 3; ++c) SettingAverage(doc, c);
       TurningPointIndex(doc);
       MinBeanRorAfterThreeMinutes(doc);
@@ -147,6 +159,16 @@ TEST(ProfileRealFiles, ReadWithoutErrors) {
     EXPECT_GT(ReadProfileDateTime(doc).msecs, 1.5e12);
     const int tp = TurningPointIndex(doc);
     EXPECT_TRUE(tp == 0 || tp < SeriesLength(doc, key::beanDerivative));
+
+    // Saved and read back: the same keys in the same order, the same text.
+    const std::filesystem::path copy = saved / entry.path().filename();
+    ASSERT_NO_THROW(json::SaveJsonFile(value.get(), copy.string()));
+    JsonPtr reread = json::LoadJsonFile(copy.string());
+    ASSERT_NE(reread, nullptr);
+    ASSERT_EQ(reread->KindCode(), json::jsObject);
+    EXPECT_EQ(KeyNames(*static_cast<TqsJSONobject*>(reread.get())), KeyNames(doc));
+    EXPECT_GT(doc.GetCount(), 20);
+    EXPECT_EQ(json::GenerateJsonText(reread.get()), json::GenerateJsonText(value.get()));
   }
   EXPECT_GT(files, 0);
 }

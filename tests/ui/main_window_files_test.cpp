@@ -10,11 +10,14 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include "browser/profile_row.h"
@@ -23,6 +26,7 @@
 #include "ui/chart_widget.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
+#include "widgets_test_support.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
@@ -49,6 +53,9 @@ class MainWindowFilesTest : public ::testing::Test {
     m_store =
         std::make_unique<settings::TSettingsStore>(m_temp.filePath(QStringLiteral("Kavrilo.ini")));
     m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+    // A last file that is gone: nothing is drawn at start, each test chooses what is shown.
+    m_store->WriteString(QStringLiteral("Start"), QStringLiteral("LastFile"),
+                         QStringLiteral("/elsewhere/gone.json"));
     m_window = std::make_unique<TfrmKavrilo>(*m_store);
     m_dialog = std::make_unique<TfrmIndstil>(*m_store, m_window.get());
     m_window->SetSettingsDialog(m_dialog.get());
@@ -103,14 +110,15 @@ class MainWindowFilesTest : public ::testing::Test {
     for (const QString& name : names)
       selection->select(m_window->Model().index(RowOf(name), 0),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->DrawCount() > before; }, 3000));
+    ASSERT_TRUE(testing::FireTimer(m_window->DataTimer()));
+    ASSERT_GT(m_window->DrawCount(), before);
   }
 
   // A profile shown, nothing selected.
   void ShowWithoutSelection(const QString& name) {
     Select({name});
     m_window->List().selectionModel()->clearSelection();
-    QTest::qWait(300);
+    ASSERT_TRUE(testing::FireTimer(m_window->DataTimer()));  // nothing selected: nothing drawn
     ASSERT_EQ(m_window->lblProfilSti->text(), InFolder(name));
   }
 
@@ -153,6 +161,7 @@ TEST_F(MainWindowFilesTest, DeletingSelectedRowsSelectsTheNewLastRowThenEmpties)
   EXPECT_EQ(m_asked,
             QStringList{QStringLiteral("Are you sure you want to delete 2 selected profile(s)?")});
   EXPECT_EQ(FileNames(), (QStringList{"roast-1.json", "roast-2.json", "roast-3.json"}));
+  EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Kavrilo         | 3 profiles in roasts"));
   EXPECT_EQ(m_window->lblProfilSti->text(), InFolder(QStringLiteral("roast-3.json")));
   ASSERT_EQ(m_window->List().selectionModel()->selectedRows().size(), 1);
   EXPECT_EQ(m_window->List().selectionModel()->selectedRows()[0].row(), 2);
@@ -173,6 +182,8 @@ TEST_F(MainWindowFilesTest, DeletingSelectedRowsSelectsTheNewLastRowThenEmpties)
   EXPECT_EQ(m_asked.last(),
             QStringLiteral("Are you sure you want to delete 3 selected profile(s)?"));
   EXPECT_EQ(m_window->Model().rowCount(), 0);
+  EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Kavrilo         | 0 profiles in roasts"));
+  EXPECT_FALSE(m_window->findChild<QLabel*>(QStringLiteral("lblNoProfiles"))->isHidden());
   EXPECT_TRUE(m_window->lblProfilSti->text().isEmpty());
   EXPECT_EQ(m_window->Composer().State().chartProfileCount, 0);
 }
@@ -206,6 +217,7 @@ TEST_F(MainWindowFilesTest, MovingSelectedRowsRemovesOnlyWhatMoved) {
   EXPECT_EQ(m_asked.first(), QStringLiteral("Move profiles to @ /last/move"));
   EXPECT_GE(RowOf(QStringLiteral("roast-2.json")), 0);
   EXPECT_EQ(m_window->Model().rowCount(), 3);
+  EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Kavrilo         | 3 profiles in roasts"));
   EXPECT_TRUE(QFile::exists(QDir(m_target).filePath(QStringLiteral("roast-1.json"))));
   EXPECT_TRUE(QFile::exists(InFolder(QStringLiteral("roast-2.json"))));
   ASSERT_EQ(m_messages.size(), 1);
@@ -288,6 +300,64 @@ TEST_F(MainWindowFilesTest, CopyingTheShownProfileReplacesWithoutAsking) {
   m_window->btnCopyClick();
   EXPECT_EQ(m_store->ReadString(QStringLiteral("Start"), QStringLiteral("LastCopyFolder"), {}),
             m_target);
+}
+
+TEST_F(MainWindowFilesTest, ReplaceQuestionIsAnsweredThroughItsButtons) {
+  // The real question, and a progress dialog that appears at once.
+  TCommandDialogs dialogs;
+  dialogs.chooseFolder = [this](const QString&, const QString&) { return m_target; };
+  dialogs.message = [this](const browser::TChartMessage& message) { m_messages.append(message); };
+  m_window->SetCommandDialogs(dialogs);
+  m_window->SetProgressDelay(0);
+  const QString clash = QDir(m_target).filePath(QStringLiteral("roast-2.json"));
+  {
+    QFile old(clash);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  Select({QStringLiteral("roast-2.json"), QStringLiteral("roast-3.json")});
+
+  // While the question is open: no progress dialog over it or about to come, and a click on
+  // "Yes" answers it.
+  // A click that does not get through is noted and the question closed, so the test ends.
+  QStringList seen;
+  int waited = 0;
+  std::function<void()> answer = [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && qobject_cast<QMessageBox*>(w)) box = qobject_cast<QMessageBox*>(w);
+    if (!box) {
+      if (++waited < 300) QTimer::singleShot(10, m_window.get(), answer);
+      return;
+    }
+    // A progress dialog shown, or with its timer to appear running.
+    for (const QProgressDialog* progress : m_window->findChildren<QProgressDialog*>()) {
+      bool due = progress->isVisible();
+      for (const QTimer* timer : progress->findChildren<QTimer*>()) due |= timer->isActive();
+      if (due) seen.append(QStringLiteral("progress over the question"));
+    }
+    seen.append(box->text());
+    QAbstractButton* yes = box->button(QMessageBox::Yes);
+    QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                      yes->mapTo(box, yes->rect().center()));
+    if (box->isVisible()) {
+      seen.append(QStringLiteral("the click did not get through"));
+      box->reject();
+    }
+  };
+  QTimer::singleShot(10, m_window.get(), answer);
+  m_window->btnCopyClick();
+
+  EXPECT_EQ(seen, QStringList{m_target + QStringLiteral(" already contains a profile named "
+                                                        "\"roast-2.json\".\n\nDo you want to "
+                                                        "replace it?")});
+  QFile original(InFolder(QStringLiteral("roast-2.json")));
+  QFile copied(clash);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copied.readAll(), original.readAll()) << "answered Yes: replaced";
+  EXPECT_TRUE(QFile::exists(QDir(m_target).filePath(QStringLiteral("roast-3.json"))));
+  EXPECT_TRUE(m_messages.isEmpty());
 }
 
 TEST_F(MainWindowFilesTest, SavesEveryPictureType) {

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -17,11 +19,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
+#include "app/application_identity.h"
 #include "app/single_instance.h"
+#include "browser/profile_row.h"
 #include "samplegen/samplegen.h"
 #include "ui/chart_widget.h"
 #include "ui/settings_dialog.h"
+#include "widgets_test_support.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -64,8 +70,10 @@ class MainWindowTest : public ::testing::Test {
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
 
+  // The selection timer was started and, fired now, drew the selection once.
   bool WaitForDraw(int before) {
-    return QTest::qWaitFor([&] { return m_window->DrawCount() > before; }, 3000);
+    return testing::FireTimer(m_window->DataTimer()) && !m_window->DataTimer().isActive() &&
+           m_window->DrawCount() > before;
   }
 
   QTemporaryDir m_temp;
@@ -93,16 +101,158 @@ TEST_F(MainWindowTest, StartsInTheSavedFolderWithTheLastProfile) {
   EXPECT_GE(m_window->width(), 940);
 }
 
-TEST_F(MainWindowTest, FirstRunShowsTheBundledSamples) {
+TEST_F(MainWindowTest, FirstRunDrawsTheFirstBundledSample) {
   m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"),
                        m_temp.filePath(QStringLiteral("gone")));
   Start();
   EXPECT_EQ(QDir(m_window->CurrentFolder()).canonicalPath(),
             QDir(QStringLiteral(KAVRILO_SAMPLES)).canonicalPath());
   EXPECT_GT(m_window->Model().rowCount(), 3);
-  // No last file: the empty chart.
+  // No last file: the first profile of the list is drawn, not an empty chart.
+  ASSERT_TRUE(WaitForDraw(0));
+  EXPECT_EQ(QFileInfo(m_window->lblProfilSti->text()).fileName(),
+            QStringLiteral("Brazil Cerrado dark.json"));
+  EXPECT_EQ(m_window->Composer().State().chartProfileCount, 1);
+  ASSERT_EQ(m_window->List().selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(m_window->List().selectionModel()->selectedRows()[0].row(), 0);
+}
+
+// The file names of the list's rows, top to bottom.
+QStringList RowFiles(TfrmKavrilo& window) {
+  QStringList names;
+  for (const browser::TProfileRow& row : window.Model().List().Rows())
+    names.append(row.Text(browser::colFileName));
+  return names;
+}
+
+void ClickHeader(QTreeView& list, int column) {
+  QHeaderView* header = list.header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+}
+
+TEST_F(MainWindowTest, ListKeepsTheChosenOrderThroughRefreshFolderChangeAndRestart) {
+  // Written in an order that is not the names' order; weights in yet another order.
+  const QString folder = m_temp.filePath(QStringLiteral("mixed"));
+  const std::vector<std::pair<const char*, int>> written = {{"f.json", 350}, {"b.json", 300},
+                                                            {"d.json", 900}, {"a.json", 490},
+                                                            {"e.json", 410}, {"c.json", 800}};
+  std::vector<samplegen::TSampleFile> files;
+  for (const auto& [name, grams] : written) {
+    samplegen::TSampleFile file;
+    file.fileName = name;
+    file.options.weightGreen = grams;
+    files.push_back(file);
+  }
+  ASSERT_TRUE(samplegen::WriteSampleFiles(folder.toStdString(), files));
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), folder);
+  Start();
+  QHeaderView* header = m_window->List().header();
+  EXPECT_EQ(RowFiles(*m_window),
+            (QStringList{"a.json", "b.json", "c.json", "d.json", "e.json", "f.json"}));
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(header->sortIndicatorSection(), browser::colFileName);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+  // "Weight" twice: another column keeps the direction, the same one reverses it.
+  const QStringList heaviestFirst = {"d.json", "c.json", "a.json", "e.json", "f.json", "b.json"};
+  ClickHeader(m_window->List(), browser::colWeight);
+  EXPECT_EQ(header->sortIndicatorSection(), browser::colWeight);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+  ClickHeader(m_window->List(), browser::colWeight);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(RowFiles(*m_window), heaviestFirst);
+
+  m_window->mnuUpdateClick();
+  EXPECT_EQ(RowFiles(*m_window), heaviestFirst) << "after F5";
+  m_window->SetFolder(m_folder);
+  m_window->SetFolder(folder);
+  EXPECT_EQ(RowFiles(*m_window), heaviestFirst) << "after a change of folder";
+
+  m_window->close();
+  m_dialog.reset();
+  m_window.reset();
+  Start();
+  EXPECT_EQ(RowFiles(*m_window), heaviestFirst) << "after a restart";
+  EXPECT_EQ(m_window->List().header()->sortIndicatorSection(), browser::colWeight);
+  EXPECT_EQ(m_window->List().header()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(MainWindowTest, NameColumnTakesTheWidthTheOthersLeave) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  m_store->WriteInteger(QStringLiteral("Start"), QStringLiteral("PKol3"), 44);
+  Start();
+  QTreeView& list = m_window->List();
+  EXPECT_EQ(list.columnWidth(0), 112);
+  EXPECT_EQ(list.columnWidth(2), 50);
+  EXPECT_EQ(list.columnWidth(3), 44) << "a stored width";
+  const int rest = list.viewport()->width() - 112 - 50 - 44;
+  ASSERT_GT(rest, 100);
+  EXPECT_EQ(list.columnWidth(1), rest);
+  // A wider window gives the room to the names.
+  m_window->resize(m_window->width() + 200, m_window->height());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list.columnWidth(1), list.viewport()->width() - 112 - 50 - 44);
+}
+
+TEST_F(MainWindowTest, FolderWithoutProfilesSaysSoAndShowsNoProfile) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("LastFile"),
+                       QDir(m_folder).filePath(QStringLiteral("roast-2.json")));
+  Start();
+  ASSERT_TRUE(WaitForDraw(0));
+  auto* note = m_window->findChild<QLabel*>(QStringLiteral("lblNoProfiles"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isHidden());
+
+  const QString empty = m_temp.filePath(QStringLiteral("empty"));
+  ASSERT_TRUE(QDir().mkpath(empty));
+  m_window->SetFolder(empty);
+  EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Kavrilo         | 0 profiles in empty"));
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_EQ(note->text(), QStringLiteral("This folder holds no roast profiles."));
+  EXPECT_EQ(m_window->Composer().State().chartProfileCount, 0);
   EXPECT_EQ(m_window->Chart().Chart().Title(), QStringLiteral("Roasting profile"));
   EXPECT_TRUE(m_window->lblProfilSti->text().isEmpty());
+
+  m_window->SetFolder(m_folder);
+  EXPECT_TRUE(note->isHidden());
+}
+
+// Whether any two of the buttons overlap, or one is narrower than its caption needs.
+QStringList CrowdedButtons(const QWidget& window) {
+  QStringList problems;
+  QList<const QPushButton*> shown;
+  for (const QPushButton* b : window.findChildren<QPushButton*>())
+    if (b->isVisibleTo(&window)) shown.append(b);
+  for (int i = 0; i < shown.size(); ++i) {
+    const QRect a(shown[i]->mapTo(&window, QPoint(0, 0)), shown[i]->size());
+    if (shown[i]->width() < shown[i]->sizeHint().width() ||
+        shown[i]->height() < shown[i]->sizeHint().height())
+      problems.append(shown[i]->text() + QStringLiteral(" squeezed"));
+    if (!window.rect().contains(a)) problems.append(shown[i]->text() + QStringLiteral(" cut off"));
+    for (int j = i + 1; j < shown.size(); ++j) {
+      const QRect b(shown[j]->mapTo(&window, QPoint(0, 0)), shown[j]->size());
+      if (a.intersects(b))
+        problems.append(shown[i]->text() + QStringLiteral(" on ") + shown[j]->text());
+    }
+  }
+  return problems;
+}
+
+TEST_F(MainWindowTest, SmallestWindowKeepsEveryButtonReadable) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  m_store->WriteInteger(QStringLiteral("Start"), QStringLiteral("Width"), 400);
+  m_store->WriteInteger(QStringLiteral("Start"), QStringLiteral("Height"), 300);
+  Start();
+  ASSERT_TRUE(WaitForDraw(0));
+  EXPECT_GE(m_window->width(), 940);
+  EXPECT_GE(m_window->height(), 600);
+  // Without a window manager nothing holds the window to its minimum but the window itself.
+  m_window->windowHandle()->resize(300, 200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->size() == m_window->minimumSize(); }, 2000))
+      << m_window->width() << " x " << m_window->height();
+  EXPECT_EQ(CrowdedButtons(*m_window), QStringList());
 }
 
 TEST_F(MainWindowTest, OneTimeCheckMarksFilesOfOneSamplePerSecond) {
@@ -128,8 +278,7 @@ TEST_F(MainWindowTest, BurstOfSelectionsDrawsOnceAndAtMostThree) {
   }
   SelectRows({0, 1, 2, 3, 4});
   ASSERT_TRUE(WaitForDraw(before));
-  QTest::qWait(400);
-  EXPECT_EQ(m_window->DrawCount(), before + 1);
+  EXPECT_EQ(m_window->DrawCount(), before + 1);  // and no second drawing is pending
   ASSERT_EQ(drawn.count(), 1);
   EXPECT_EQ(drawn.takeFirst().at(0).toInt(), 3);
   EXPECT_EQ(m_window->Composer().State().chartProfileCount, 3);
@@ -184,6 +333,53 @@ TEST_F(MainWindowTest, SettingsDialogAppliesOrRestores) {
   EXPECT_TRUE(SettingsCaption().startsWith(QStringLiteral("Settings      | Ver. ")));
 }
 
+TEST_F(MainWindowTest, UnitChangeShowsEveryWeightAndTemperatureAgain) {
+  // One pound of beans, weighed in grams; the room's temperature typed in Fahrenheit.
+  std::string bean, ror;
+  for (int i = 0; i < 20; ++i) {
+    bean += (i ? "," : "") + std::to_string(100 + i);
+    ror += (i ? "," : "") + std::string("10");
+  }
+  QFile pound(QDir(m_folder).filePath(QStringLiteral("pound.json")));
+  ASSERT_TRUE(pound.open(QIODevice::WriteOnly));
+  pound.write(("{\"sampleRate\":2,\"totalRoastTime\":10,\"roastEndIndex\":20,\"roastName\":"
+               "\"Pound\",\"weightGreen\":453.592,\"weightRoasted\":\"384.986\",\"ambient\":"
+               "\"64 F\",\"preheatTemperature\":230,\"beanDropTemperature\":201,\"roastNumber\":5,"
+               "\"beanTemperature\":[" +
+               bean + "],\"beanDerivative\":[" + ror + "]}")
+                  .c_str());
+  pound.close();
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  Start();
+  EXPECT_EQ(m_dialog->cmbWeight->itemText(0), QStringLiteral("Grams"));
+  EXPECT_EQ(m_dialog->cmbWeight->itemText(1), QStringLiteral("Ounces"));
+  const auto weightShown = [&] {
+    const int row = m_window->Model().List().FindRow(QStringLiteral("pound.json"), false);
+    return m_window->Model().data(m_window->Model().index(row, 2)).toString();
+  };
+  const chart::TNiceChart& chart = m_window->Chart().Chart();
+  SelectRows({m_window->Model().List().FindRow(QStringLiteral("pound.json"), false)});
+  ASSERT_TRUE(WaitForDraw(0));
+  EXPECT_EQ(weightShown(), QStringLiteral("454g"));
+  EXPECT_TRUE(chart.Title().startsWith(QStringLiteral("Pound 454g  ")));
+  EXPECT_EQ(chart.TextLines(), QStringList({"Preheat: 230°C    AT: 17.8°C", "Roasted 0:10 to 201°C",
+                                            "Weight loss: 69g / 15.1%"}));
+
+  m_dialog->cmbTemp->setCurrentIndex(1);
+  m_dialog->cmbWeight->setCurrentIndex(1);
+  m_dialog->accept();
+  EXPECT_EQ(weightShown(), QStringLiteral("16oz"));
+  EXPECT_TRUE(chart.Title().startsWith(QStringLiteral("Pound 16oz  ")));
+  EXPECT_EQ(chart.TextLines(), QStringList({"Preheat: 446°F    AT: 64°F", "Roasted 0:10 to 393.8°F",
+                                            "Weight loss: 2.4oz / 15.1%"}));
+
+  // The weight alone, back to grams.
+  m_dialog->cmbWeight->setCurrentIndex(0);
+  m_dialog->accept();
+  EXPECT_EQ(weightShown(), QStringLiteral("454g"));
+  EXPECT_EQ(chart.TextLines()[2], QStringLiteral("Weight loss: 69g / 15.1%"));
+}
+
 TEST_F(MainWindowTest, CloseWritesTheWindowState) {
   m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
   Start();
@@ -208,6 +404,20 @@ TEST_F(MainWindowTest, CloseWritesTheWindowState) {
   ASSERT_TRUE(WaitForDraw(0));
   EXPECT_EQ(m_window->lblProfilSti->text(),
             QDir(m_folder).filePath(QStringLiteral("roast-2.json")));
+}
+
+TEST(ApplicationIdentity, WindowTitlesAreLeftAsTheProgramSetsThem) {
+  const QString name = QCoreApplication::applicationName();
+  const QString organisation = QCoreApplication::organizationName();
+  app::SetApplicationIdentity();
+  EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Kavrilo"));
+  EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("Kavril"));
+  // A display name that is set is appended to every window title that does not end in it
+  // ("Kavrilo | 5 profiles in roasts - Kavrilo"); one that is not set follows the name.
+  QCoreApplication::setApplicationName(QStringLiteral("probe"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+  QCoreApplication::setApplicationName(name);
+  QCoreApplication::setOrganizationName(organisation);
 }
 
 TEST(SingleInstance, SecondStartKnocksAndEnds) {

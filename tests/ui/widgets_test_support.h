@@ -1,13 +1,21 @@
 // Shared by the widget tests: a temporary home folder with chosen well-known folders, so
-// that what the widgets find under the user's home is known to the test.
+// that what the widgets find under the user's home is known to the test; timers fired at once.
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace kavrilo::ui::testing {
+
+// Fires a running timer at once, through its own signal, instead of waiting out its interval.
+// False when the timer was not running.
+inline bool FireTimer(QTimer& timer) {
+  if (!timer.isActive()) return false;
+  return QMetaObject::invokeMethod(&timer, "timeout");
+}
 
 class TTemporaryHome {
  public:
