@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QLocale>
+#include <QSize>
 #include <QString>
+#include <functional>
 
 #include "browser/profile_chart.h"
 #include "chart/nice_chart.h"
@@ -29,6 +31,7 @@ struct TReadout {
   int lineX = 0;
   int labelX = 0;
   QString time;
+  int timeTop = 0;
   QString bean;
   int beanTop = 0;
   bool rorVisible = false;
@@ -38,9 +41,13 @@ struct TReadout {
   bool changed = false;
 };
 
-// x and y in pixels of the chart's client area.
+// The size a label takes for a text, in the window's font.
+using TLabelMeasure = std::function<QSize(const QString& text)>;
+
+// x and y in pixels of the chart's client area. The labels keep off the texts of event
+// markers and the note; measure gives their sizes (without it, the chart's axis font).
 TReadout ReadoutAt(const chart::TNiceChart& chart, const TProfileChartState& state,
                    const settings::TUserSettings& settings, int x, int y,
-                   const QLocale& locale = QLocale());
+                   const QLocale& locale = QLocale(), const TLabelMeasure& measure = {});
 
 }  // namespace kavrilo::browser

@@ -17,18 +17,31 @@ const QString kNotAProfile =
     QStringLiteral("The chosen file doesn't seem to be a valid Bullet profile");
 const QString kReadError = QStringLiteral("Error reading file");
 
-// Halves go to the even neighbour.
-int RoundEven(double x) {
-  return static_cast<int>(std::nearbyint(x));
+// The colours of a roast compared with the first one: shades of one hue, none of them a
+// colour of the first roast's curves (navy, red, green), so each curve tells its roast.
+struct TRoastColours {
+  QColor bean;   // the bean temperature and the second crack
+  QColor ror;    // the rate of rise and yellowing
+  QColor light;  // drum and exit temperatures, the turning point
+  QColor dark;   // the first crack
+};
+
+const TRoastColours kRoastColours[] = {
+    {QColor(140, 0, 170), QColor(185, 110, 225), QColor(215, 180, 235), QColor(95, 0, 115)},
+    {QColor(225, 110, 0), QColor(245, 170, 80), QColor(250, 210, 160), QColor(150, 70, 0)},
+    {QColor(0, 140, 140), QColor(80, 195, 195), QColor(165, 220, 220), QColor(0, 90, 90)},
+    {QColor(215, 0, 120), QColor(240, 110, 175), QColor(245, 185, 215), QColor(140, 0, 75)},
+    {QColor(110, 120, 0), QColor(165, 175, 60), QColor(210, 215, 150), QColor(70, 80, 0)},
+};
+
+// The second roast drawn is roast 1.
+const TRoastColours& RoastColours(int roast) {
+  constexpr int count = static_cast<int>(std::size(kRoastColours));
+  return kRoastColours[(std::max(roast, 1) - 1) % count];
 }
 
-// A crack marker of an appended profile: each channel moved 30 % towards white.
-QColor Lightened(QColor c) {
-  auto channel = [](int v) {
-    return RoundEven(v * 70 / 100.0) + RoundEven(255 - 255 * 70 / 100.0);
-  };
-  return QColor(channel(c.red()), channel(c.green()), channel(c.blue()));
-}
+// Names longer than this would widen the legend at the cost of the plot.
+constexpr int kShortTitleLength = 24;
 
 double SampleOf(const TqsJSONlist& list, int index) {
   return NumberOf(list.GetChild(index));
@@ -52,6 +65,9 @@ void SetupProfileChart(chart::TNiceChart& chart, const settings::TUserSettings& 
   const bool fahrenheit = settings.tempUnit == TTemperatureUnit::Fahrenheit;
   chart.SetFixedYAxis(fahrenheit ? 480 : 250);
   chart.SetAxisYTitle(QStringLiteral("Temperature ") + settings.TemperatureUnitText());
+  // Room for the curves of a fixed axis with its labels every 50 degrees; a smaller plot
+  // gives up the phase bars and setting bands first.
+  chart.SetMinimumPlotSize(kMinimumProfilePlot);
   chart.EndUpdate();
 }
 
@@ -65,6 +81,14 @@ QString TProfileChart::RorButtonCaption() const {
 
 QString TProfileChart::Caption(const TqsJSONobject& document) const {
   return ProfileCaption(document, m_settings.weightUnit, m_locale);
+}
+
+QString TProfileChart::ShortCaption(const TqsJSONobject& document) const {
+  QString name = ReadText(document, key::roastName).trimmed();
+  if (name.isEmpty()) name = ReadText(document, key::beanName).trimmed();
+  if (name.isEmpty()) return u'[' + QString::number(ReadInt(document, key::roastNumber)) + u']';
+  if (name.size() > kShortTitleLength) name = name.left(kShortTitleLength - 1) + QChar(0x2026);
+  return name;
 }
 
 QString TProfileChart::Seconds(int seconds) const {
@@ -152,7 +176,15 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
   }
 
   if (!fromSelection) m_chart.BeginUpdate();
-  const bool inLegend = !append;
+  // Every roast's curves are in the legend, each roast in a group of its own.
+  const bool inLegend = true;
+  const int roast = append ? m_state.chartProfileCount - 1 : 0;
+  if (append) {
+    m_chart.SetLegendGroupTitle(0, m_firstShortTitle);
+    m_chart.SetLegendGroupTitle(roast, ShortCaption(doc));
+  } else {
+    m_firstShortTitle = ShortCaption(doc);
+  }
   const int yellowing = m_state.eventIndexes[evYellowing];
   const int firstCrack = m_state.eventIndexes[evFirstCrackStart];
   if (firstCrack > 0 && firstCrack > yellowing) AddPhaseBar();
@@ -167,21 +199,21 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
   const int beanSeries = m_chart.SeriesCount();
   AddTemperatureSeries(doc, key::beanTemperature, QStringLiteral("Bean temp"), inLegend, true);
   if (!append && m_chart.SeriesCount() > beanSeries) m_state.firstBeanSeries = beanSeries;
+  const int otherSeries = m_chart.SeriesCount();
   if (m_settings.showDrumTemp)
     AddTemperatureSeries(doc, key::drumTemperature, QStringLiteral("Drum"), inLegend, false);
   AddTemperatureSeries(doc, key::exitTemperature, QStringLiteral("Exit temp"), inLegend, false);
+  // Most roasters record no exit temperature (all zeros): a legend entry of a curve that is
+  // not drawn would only hide which curve is which.
+  for (int i = beanSeries; i < m_chart.SeriesCount(); ++i)
+    if (m_chart.Series(i).Count() == 0) m_chart.Series(i).SetInLegend(false);
+  if (append) ColourRoast(roast, rorSeries, beanSeries, otherSeries);
 
-  if (HasActions(doc)) {
-    AddBandFromActions(doc, 2, QStringLiteral("Drum speed"), inLegend);
-    AddBandFromActions(doc, 1, QStringLiteral("Fan"), inLegend);
-    AddBandFromActions(doc, 0, QStringLiteral("Power"), inLegend);
-  } else {
-    AddBandFromList(doc, key::drumSpeedSetting, QStringLiteral("Drum speed"), inLegend);
-    AddBandFromList(doc, key::blowerSetting, QStringLiteral("Fan"), inLegend);
-    AddBandFromList(doc, key::inductionPowerSetting, QStringLiteral("Power"), inLegend);
-  }
+  // The settings of one roast fill three bands at the bottom; those of every roast would take
+  // the curves' height. The others' settings are in their list of actions.
+  if (!append) AddSettingBands(doc);
 
-  AddMarkers(append);
+  AddMarkers(roast);
 
   if (!append) {
     const TGapNotice notice = m_summary.notice;
@@ -192,6 +224,18 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
   m_state.addProfileEnabled = true;
   if (!fromSelection) m_chart.EndUpdate();
   return std::nullopt;
+}
+
+void TProfileChart::AddSettingBands(const TqsJSONobject& doc) {
+  if (HasActions(doc)) {
+    AddBandFromActions(doc, 2, QStringLiteral("Drum speed"), true);
+    AddBandFromActions(doc, 1, QStringLiteral("Fan"), true);
+    AddBandFromActions(doc, 0, QStringLiteral("Power"), true);
+  } else {
+    AddBandFromList(doc, key::drumSpeedSetting, QStringLiteral("Drum speed"), true);
+    AddBandFromList(doc, key::blowerSetting, QStringLiteral("Fan"), true);
+    AddBandFromList(doc, key::inductionPowerSetting, QStringLiteral("Power"), true);
+  }
 }
 
 void TProfileChart::AddTemperatureSeries(const TqsJSONobject& doc, std::string_view key,
@@ -339,28 +383,37 @@ void TProfileChart::AddPhaseBar() {
   add(n, n - firstCrack, firstCrack, n);
 }
 
-void TProfileChart::AddMarkers(bool lightened) {
+void TProfileChart::ColourRoast(int roast, int rorSeries, int beanSeries, int otherSeries) {
+  const TRoastColours& colours = RoastColours(roast);
+  for (int i = rorSeries; i < m_chart.SeriesCount(); ++i) {
+    TNiceSeries& series = m_chart.Series(i);
+    series.SetLegendGroup(roast);
+    series.SetColor(i < beanSeries ? colours.ror : i < otherSeries ? colours.bean : colours.light);
+  }
+}
+
+void TProfileChart::AddMarkers(int roast) {
   struct TMarkerRule {
     TChartEvent event;
     const char* name;
     QColor color;
-    bool lightens;
+    QColor TRoastColours::*compared;  // the shade for a roast compared with the first
     bool isEnd;
   };
   static const TMarkerRule kRules[] = {
-      {evTurningPoint, "TP", QColor(128, 128, 128), false, false},
-      {evYellowing, "Yellowing", QColor(225, 215, 4), false, false},
-      {evFirstCrackStart, "FC start", QColor(153, 0, 0), true, false},
-      {evFirstCrackEnd, "FC end", QColor(204, 0, 0), true, true},
-      {evSecondCrackStart, "SC start", QColor(0, 0, 153), true, false},
-      {evSecondCrackEnd, "SC end", QColor(0, 0, 102), true, true},
+      {evTurningPoint, "TP", QColor(128, 128, 128), &TRoastColours::light, false},
+      {evYellowing, "Yellowing", QColor(225, 215, 4), &TRoastColours::ror, false},
+      {evFirstCrackStart, "FC start", QColor(153, 0, 0), &TRoastColours::dark, false},
+      {evFirstCrackEnd, "FC end", QColor(204, 0, 0), &TRoastColours::dark, true},
+      {evSecondCrackStart, "SC start", QColor(0, 0, 153), &TRoastColours::bean, false},
+      {evSecondCrackEnd, "SC end", QColor(0, 0, 102), &TRoastColours::bean, true},
   };
   const int rate = m_state.sampleRate;
   for (const TMarkerRule& rule : kRules) {
     const int index = m_state.eventIndexes[rule.event];
     if (rule.isEnd ? (!m_settings.showCrackEnds || index < 1) : index <= 0) continue;
     const double celsius = m_state.eventTemperatures[rule.event];
-    const QColor color = lightened && rule.lightens ? Lightened(rule.color) : rule.color;
+    const QColor color = roast > 0 ? RoastColours(roast).*rule.compared : rule.color;
     m_chart.AddMarker(10, 2, Temperature(celsius), Seconds(index / rate),
                       QString::fromLatin1(rule.name), color,
                       TemperatureToDisplay(celsius, m_settings.tempUnit), index / rate);

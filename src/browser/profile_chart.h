@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <memory>
@@ -50,6 +51,9 @@ struct TProfileChartState {
   int firstBeanSeries = -1;
 };
 
+// The least plot of the main chart for readable curves.
+inline constexpr QSize kMinimumProfilePlot{300, 200};
+
 // The chart defaults of the main window: minutes on the X axis, the ROR axis on the right,
 // the fixed temperature axis of the unit, the summary box.
 void SetupProfileChart(chart::TNiceChart& chart, const settings::TUserSettings& settings);
@@ -81,18 +85,24 @@ class TProfileChart {
 
   // Caption(document): name, weight, date and time, running number.
   QString Caption(const profile::TqsJSONobject& document) const;
+  // The heading of a roast's legend group: its name, shortened, or else its running number.
+  QString ShortCaption(const profile::TqsJSONobject& document) const;
 
  private:
   void AddTemperatureSeries(const profile::TqsJSONobject& doc, std::string_view key,
                             const QString& title, bool inLegend, bool storeEvents);
   void AddFullRor(bool inLegend, int kind);
   void AddAveragedRor(bool inLegend, int kind);
+  void AddSettingBands(const profile::TqsJSONobject& doc);
   void AddBandFromList(const profile::TqsJSONobject& doc, std::string_view key,
                        const QString& title, bool inLegend);
   void AddBandFromActions(const profile::TqsJSONobject& doc, int ctrlType, const QString& title,
                           bool inLegend);
   void AddPhaseBar();
-  void AddMarkers(bool lightened);
+  // Roast 0 is the first one drawn; the others get colours of their own.
+  void AddMarkers(int roast);
+  // The curves of a compared roast from rorSeries on: its legend group and shades.
+  void ColourRoast(int roast, int rorSeries, int beanSeries, int otherSeries);
   QString Seconds(int seconds) const;
   QString Temperature(double celsius) const;
   QString Ror(double celsiusPerMinute) const;
@@ -102,6 +112,7 @@ class TProfileChart {
   QLocale m_locale;
   TProfileChartState m_state;
   TProfileSummary m_summary;
+  QString m_firstShortTitle;  // the legend heading of the first roast, once others join it
   // The rate of rise and bean temperature of the document read last, decoded once.
   std::vector<double> m_ror;
   std::vector<double> m_bean;

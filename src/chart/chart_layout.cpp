@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "chart/nice_chart.h"
 #include "chart/rounding.h"
@@ -19,6 +20,9 @@ constexpr int kMaxLabels = 2000;
 constexpr int kHitPixels = 4;
 constexpr int kBandHeight = 19;
 constexpr int kPhaseBarPitch = 38;
+// A title of several compared roasts wraps into many lines in a narrow chart; beyond this
+// it would push the plot out of the picture, so the rest is cut off.
+constexpr int kMaxTitleLines = 3;
 
 int LimitLabels(int n) {
   return std::min(n, kMaxLabels);
@@ -36,6 +40,8 @@ class Layouter {
   void Run(int width, int height);
 
  private:
+  void RunOnce(int width, int height);
+
   void Title();
   void YAxisAuto(const ChartRanges& ranges);
   void YAxisFixed();
@@ -44,6 +50,9 @@ class Layouter {
   void XAxis(const ChartRanges& ranges);
   void XAxisOnePerValue();
   void TextBox();
+  void Note();
+  bool HideDecorations();
+  void MarkerLabels();
   void PointPixels();
   void SetAllTolerances(bool x, double tolerance);
   int AxisTextHeight() { return m_metrics.Height(m_chart.AxisFont()); }
@@ -52,19 +61,34 @@ class Layouter {
   ChartLayout& m_out;
   TextMetrics& m_metrics;
   bool m_titleShown = false;
+  int m_titleWidth = 0;  // the width the title is wrapped to; 0: the plot's first width
 };
 
 void Layouter::Run(int width, int height) {
+  RunOnce(width, height);
+  // The axes and the legend narrow the title after its height was measured: wrapped into the
+  // narrower width it needs more lines, which the first height would cut off.
+  if (!m_titleShown || m_titleWidth > 0) return;
+  const int wrapped =
+      std::min(m_metrics.WrappedHeight(m_chart.TitleFont(), m_chart.Title(), m_out.title.Width()),
+               kMaxTitleLines * m_metrics.Height(m_chart.TitleFont()));
+  if (wrapped <= m_out.title.Height()) return;
+  m_titleWidth = std::max(1, m_out.title.Width());
+  RunOnce(width, height);
+}
+
+void Layouter::RunOnce(int width, int height) {
   ChartLayout& o = m_out;
   o.xLabels.clear();
   o.yLabels.clear();
   o.width = width;
   o.height = height;
   o.plot = {0, 0, width, height};
-  o.title = o.legend = o.textBox = {};
+  o.title = o.legend = o.textBox = o.note = {};
   o.xMap = {0.0, 1.0, 0, 1};
   o.yMap = {0.0, 1.0, 0, -1};
   o.noData = false;
+  o.phaseBarsHidden = o.bandsHidden = false;
   o.barSlotWidth = 0;
   o.markerSize = std::max(1, RoundToInt(width * 0.004));
   o.plot = o.plot.Inflated(-20);
@@ -116,10 +140,23 @@ void Layouter::Run(int width, int height) {
     o.title.right = o.plot.right;
   }
   YLabelPixels();
+  const int rightOfPlot = o.plot.right;
   Legend();
   XAxis(ranges);
   TextBox();
+  Note();
+  if (HideDecorations() && o.bandsHidden && !o.legend.IsEmpty()) {
+    // The bands' legend entries go with them, and the plot may widen into their room.
+    o.plot.right = rightOfPlot;
+    if (m_titleShown) o.title.right = rightOfPlot;
+    o.legend = {};
+    Legend();
+    XAxis(ranges);
+    TextBox();
+    Note();
+  }
   PointPixels();
+  MarkerLabels();
 }
 
 void Layouter::Title() {
@@ -128,8 +165,10 @@ void Layouter::Title() {
   if (!m_titleShown) return;
   o.title = {o.plot.left, o.plot.top, o.plot.right,
              o.plot.top + m_metrics.Height(m_chart.TitleFont())};
-  o.title.bottom =
-      o.title.top + m_metrics.WrappedHeight(m_chart.TitleFont(), m_chart.Title(), o.title.Width());
+  const int wrapWidth = m_titleWidth > 0 ? m_titleWidth : o.title.Width();
+  o.title.bottom = o.title.top + std::min(m_metrics.WrappedHeight(m_chart.TitleFont(),
+                                                                  m_chart.Title(), wrapWidth),
+                                          kMaxTitleLines * m_metrics.Height(m_chart.TitleFont()));
   o.plot.top = o.title.bottom + 10;
 }
 
@@ -197,15 +236,36 @@ void Layouter::YLabelPixels() {
 
 void Layouter::Legend() {
   ChartLayout& o = m_out;
+  o.legendHeadings.clear();
   const int count = m_chart.SeriesCount();
   if (!m_chart.ShowLegend() || count == 0) return;
   const QFont& font = m_chart.AxisFont();
+  QFont headingFont = font;
+  headingFont.setBold(true);
   const int t = AxisTextHeight();
+  // Group by group, the lowest first; within a group from the last series to the first.
+  std::vector<int> order;
+  for (int i = count - 1; i >= 0; --i) {
+    if (m_chart.Series(i).InLegend() && !o.Hides(m_chart.Series(i).Kind())) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return m_chart.Series(a).LegendGroup() < m_chart.Series(b).LegendGroup();
+  });
   int running = 10;
   int widest = 0;
-  for (int i = count - 1; i >= 0; --i) {
+  std::optional<int> group;
+  for (int i : order) {
     TNiceSeries& series = m_chart.Series(i);
-    if (!series.InLegend()) continue;
+    if (group != series.LegendGroup()) {
+      group = series.LegendGroup();
+      const QString heading = m_chart.LegendGroupTitle(*group);
+      if (!heading.isEmpty()) {
+        o.legendHeadings.push_back({running, heading});
+        // Headings start at the swatches, 24 pixels left of the titles.
+        widest = std::max(widest, m_metrics.Extent(headingFont, heading).width() - 24);
+        running += 20;
+      }
+    }
     series.SetLegendOffset(running);
     const QStringList lines = SplitLines(series.Title());
     for (const QString& line : lines)
@@ -305,29 +365,101 @@ void Layouter::TextBox() {
   const int count = static_cast<int>(lines.size());
   if (count == 0) return;
 
-  // A new chart has no column count yet; one column is what it can show.
-  const int columns = std::min(count, std::max(1, m_chart.TextBoxCols()));
-  o.columnLines.assign(columns, count / columns);
-  if (count > 2) {
-    for (int c = 0; c < count % columns; ++c) ++o.columnLines[c];
-  }
   QFont font = m_chart.AxisFont();
   if (m_chart.TextBoxFontSize() > 0) font.setPointSize(m_chart.TextBoxFontSize());
   o.textLineHeight = m_metrics.Height(font) + 2;
 
-  int right = o.plot.left + 4;
-  int line = 0;
-  for (int c = 0; c < columns; ++c) {
-    int widest = 0;
-    for (int k = 0; k < o.columnLines[c] && line < count; ++k, ++line) {
-      widest = std::max(widest, m_metrics.Extent(font, lines[line].trimmed()).width());
+  // A new chart has no column count yet; one column is what it can show. A box wider than
+  // the plot would cover the right axis and the legend: it wraps into fewer columns.
+  int right = 0;
+  for (int columns = std::min(count, std::max(1, m_chart.TextBoxCols())); columns >= 1; --columns) {
+    o.columnLines.assign(columns, count / columns);
+    if (count > 2) {
+      for (int c = 0; c < count % columns; ++c) ++o.columnLines[c];
     }
-    o.columnWidths.push_back(widest);
-    right += widest + 16;
+    o.columnWidths.clear();
+    right = o.plot.left + 4;
+    int line = 0;
+    for (int c = 0; c < columns; ++c) {
+      int widest = 0;
+      for (int k = 0; k < o.columnLines[c] && line < count; ++k, ++line) {
+        widest = std::max(widest, m_metrics.Extent(font, lines[line].trimmed()).width());
+      }
+      o.columnWidths.push_back(widest);
+      right += widest + 16;
+    }
+    if (right <= o.plot.right) break;
   }
   o.textBox = {o.plot.left + 1, o.plot.top, right,
                o.plot.top + o.columnLines[0] * o.textLineHeight + 10};
   o.textBoxBottom = o.textBox.bottom;
+  // Even one column is too wide: the legend makes way below it.
+  if (right > o.plot.right && !o.legend.IsEmpty()) {
+    const int height = o.legend.Height();
+    o.legend.top = std::max(o.legend.top, o.textBox.bottom + 10);
+    o.legend.bottom = o.legend.top + height;
+  }
+}
+
+void Layouter::Note() {
+  ChartLayout& o = m_out;
+  if (m_chart.Note().isEmpty()) return;
+  const QSize size = m_metrics.Extent(m_chart.AxisFont(), m_chart.Note());
+  const int left = o.plot.right - (size.width() + 10);
+  o.note = {left, o.plot.top + 4, left + size.width(), o.plot.top + 4 + size.height()};
+  // Beside the text box it would be written over its lines: it gets a line of its own, in
+  // the gap the phase bars leave below the box.
+  if (!o.textBox.IsEmpty() && o.note.left < o.textBox.right + 4 && o.note.top < o.textBox.bottom) {
+    o.note.top = o.textBox.bottom + 2;
+    o.note.bottom = o.note.top + size.height();
+  }
+}
+
+bool Layouter::HideDecorations() {
+  ChartLayout& o = m_out;
+  const QSize minimum = m_chart.MinimumPlotSize();
+  if (minimum.isEmpty()) return false;
+  int phases = 0, bands = 0;
+  for (int i = 0; i < m_chart.SeriesCount(); ++i) {
+    phases += m_chart.Series(i).Kind() == skPhaseBar;
+    bands += m_chart.Series(i).Kind() == skBand;
+  }
+  // Phase bars stack below the text box, each with its second texts under it; bands stack
+  // above the time axis.
+  const int phaseBottom =
+      phases > 0 ? o.textBoxBottom + kPhaseBarPitch * phases + AxisTextHeight() + 2 : o.plot.top;
+  const int phaseRoom = std::max(0, phaseBottom - o.plot.top);
+  const int bandRoom = bands * kBandHeight;
+  const bool narrow = o.plot.Width() < minimum.width();
+  auto curvesFit = [&] {
+    return !narrow &&
+           o.plot.Height() - (o.phaseBarsHidden ? 0 : phaseRoom) - (o.bandsHidden ? 0 : bandRoom) >=
+               minimum.height();
+  };
+  if (phases > 0 && !curvesFit()) o.phaseBarsHidden = true;
+  if (bands > 0 && !curvesFit()) o.bandsHidden = true;
+  return o.phaseBarsHidden || o.bandsHidden;
+}
+
+void Layouter::MarkerLabels() {
+  // As the painter writes them: the bold name above, the two texts below.
+  const QFont regular = m_chart.AxisFont();
+  QFont bold = regular;
+  bold.setBold(true);
+  const int t = m_metrics.Height(regular);
+  for (TEventMarker& marker : m_chart.LayoutMarkers()) {
+    const int s = marker.size;
+    int half = s / 2;
+    for (const QString* text : {&marker.text1, &marker.text2}) {
+      half = std::max(half, m_metrics.Extent(regular, *text).width() / 2 + 1);
+    }
+    half = std::max(half, m_metrics.Extent(bold, marker.name).width() / 2 + 1);
+    const int top = marker.name.isEmpty() ? marker.py - s / 2 : marker.py - (t + 2) - s / 2;
+    const int bottom = marker.text2.isEmpty() ? (marker.text1.isEmpty() ? marker.py + s / 2
+                                                                        : marker.py + s / 2 + 2 + t)
+                                              : marker.py + s / 2 + 2 * t + 4;
+    marker.labels = {marker.px - half, top, marker.px + half + 1, bottom};
+  }
 }
 
 void Layouter::PointPixels() {
@@ -405,6 +537,10 @@ void Layouter::PointPixels() {
 }
 
 }  // namespace
+
+bool ChartLayout::Hides(int kind) const {
+  return (kind == skPhaseBar && phaseBarsHidden) || (kind == skBand && bandsHidden);
+}
 
 QPoint ChartLayout::ValueToPixel(double Y, double X) const {
   size_t hint = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <cstddef>
 #include <vector>
 
@@ -23,13 +24,21 @@ struct SeriesSlot {
   int barIndex = 0;    // kind 3: 0 for the first bar series
 };
 
+// A bold line over the legend entries of a group of series.
+struct LegendHeading {
+  int offset = 0;  // from the legend's top, as the series' legend offsets
+  QString text;
+};
+
 struct ChartLayout {
   int width = 0;
   int height = 0;
   PixelRect plot;
   PixelRect title;
   PixelRect legend;
+  std::vector<LegendHeading> legendHeadings;
   PixelRect textBox;
+  PixelRect note;  // the note's text cell; empty without a note
   int textBoxBottom = 0;
   int textLineHeight = 0;
   std::vector<int> columnLines;   // lines per text box column in use
@@ -41,12 +50,18 @@ struct ChartLayout {
   bool onePerValue = false;  // X pixels come from the labels, one per distinct X value
   int zeroRow = 0;
   bool noData = false;
+  // Hidden below the minimum plot size, so that the curves keep their room.
+  bool phaseBarsHidden = false;
+  bool bandsHidden = false;
   int barSeriesCount = 0;
   int barSlotWidth = 0;
 
   std::vector<TAxisLabel> xLabels;
   std::vector<TAxisLabel> yLabels;
   std::vector<SeriesSlot> series;
+
+  // Whether series of the kind are left out of the plot and the legend at this size.
+  bool Hides(int kind) const;
 
   QPoint ValueToPixel(double Y, double X) const;
   // For runs of points in X order: hint remembers the category label last found.

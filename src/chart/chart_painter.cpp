@@ -30,6 +30,18 @@ QFont Bold(QFont font) {
   return font;
 }
 
+// Keeps what is drawn inside the rectangle for as long as it lives.
+class ClipGuard {
+ public:
+  ClipGuard(DrawingSurface& surface, const QRect& rect) : m_s(surface) { m_s.SetClip(rect); }
+  ~ClipGuard() { m_s.ClearClip(); }
+  ClipGuard(const ClipGuard&) = delete;
+  ClipGuard& operator=(const ClipGuard&) = delete;
+
+ private:
+  DrawingSurface& m_s;
+};
+
 class Painter {
  public:
   Painter(TNiceChart& chart, DrawingSurface& surface)
@@ -45,6 +57,7 @@ class Painter {
   void YAxis();
   void TextBox();
   void Note();
+  void PlotFrame();
   void AllSeries();
   void Series(int index);
   void LineSeries(int index, TNiceSeries& series, QColor color);
@@ -80,13 +93,20 @@ void Painter::Run() {
   YAxis();
   TextBox();
   Note();
-  AllSeries();
-  EventMarkers();
+  PlotFrame();
+  {
+    // Values beyond the axes (a drum hotter than the axis, a negative rate of rise) would
+    // run through the title, the right axis, the legend and the time labels.
+    const ClipGuard clip(m_s, o.plot.ToQRect());
+    AllSeries();
+    EventMarkers();
+  }
   Selection();
 }
 
 QColor Painter::SeriesColor(int index) const {
   if (m_chart.Monochrome()) return kBlack;
+  if (m_chart.Series(index).Color().isValid()) return m_chart.Series(index).Color();
   return PaletteColor(m_layout.series[index].colorIndex, m_chart.SoftColors());
 }
 
@@ -100,9 +120,14 @@ void Painter::Legend() {
   m_s.FrameRect(o.legend.ToQRect(), kBlack);
   AxisFont();
   const int t = TextHeight();
+  m_s.SetFont(Bold(m_chart.AxisFont()), kBlack);
+  for (const LegendHeading& heading : o.legendHeadings) {
+    m_s.Text(o.legend.left + 10, o.legend.top + heading.offset + (20 - t) / 2, heading.text);
+  }
+  AxisFont();
   for (int i = 0; i < m_chart.SeriesCount(); ++i) {
     const TNiceSeries& series = m_chart.Series(i);
-    if (!series.InLegend()) continue;
+    if (!series.InLegend() || o.Hides(series.Kind())) continue;
     int y = o.legend.top + series.LegendOffset() + (20 - t) / 2;
     for (const QString& line : SplitLines(series.Title())) {
       m_s.Text(o.legend.left + 34, y, line);
@@ -152,6 +177,8 @@ void Painter::Swatch(int index, QColor color) {
 void Painter::Title() {
   if (!m_chart.ShowTitle() || m_chart.Title().isEmpty()) return;
   m_s.SetFont(m_chart.TitleFont(), kBlack);
+  // The layout may have cut a long title down to a few lines.
+  const ClipGuard clip(m_s, m_layout.title.ToQRect());
   m_s.WrappedText(m_layout.title.ToQRect(), m_chart.Title());
 }
 
@@ -285,15 +312,17 @@ void Painter::TextBox() {
 void Painter::Note() {
   if (m_chart.Note().isEmpty()) return;
   AxisFont();
-  const int width = m_s.TextExtent(m_chart.Note()).width();
-  m_s.Text(m_layout.plot.right - (width + 10), m_layout.plot.top + 4, m_chart.Note());
+  m_s.Text(m_layout.note.left, m_layout.note.top, m_chart.Note());
 }
 
-void Painter::AllSeries() {
+void Painter::PlotFrame() {
   const PixelRect& plot = m_layout.plot;
   m_s.SetPen(kBlack, 1, PenStyle::Solid);
   m_s.Line({plot.left, plot.top}, {plot.right, plot.top});
   m_s.Line({plot.right, plot.top}, {plot.right, plot.bottom});
+}
+
+void Painter::AllSeries() {
   if (m_layout.noData) return;
   const int count = std::min<int>(m_chart.SeriesCount(), m_layout.series.size());
   for (int i = 0; i < count; ++i) {
@@ -306,7 +335,7 @@ void Painter::AllSeries() {
 
 void Painter::Series(int index) {
   TNiceSeries& series = m_chart.Series(index);
-  if (series.Count() == 0) return;
+  if (series.Count() == 0 || m_layout.Hides(series.Kind())) return;
   const QColor color = SeriesColor(index);
   switch (series.Kind()) {
     case skBar:

@@ -57,6 +57,12 @@ class DrawingSurface {
   virtual void Polygon(std::span<const QPoint> points) = 0;  // pen and brush
   virtual void FocusRect(const QRect& rect) = 0;             // dotted, whatever the pen
 
+  // Drawing after this call stays inside the rectangle (right and bottom exclusive) until
+  // ClearClip; the chart keeps its curves, bands and markers inside the plot with it. One
+  // clip at a time: a new one replaces the old, and ClearClip without a clip does nothing.
+  virtual void SetClip(const QRect& rect) = 0;
+  virtual void ClearClip() = 0;
+
   virtual QSize TextExtent(QStringView text) = 0;
   // Height of text word-wrapped to the width.
   virtual int WrappedTextHeight(QStringView text, int width) = 0;

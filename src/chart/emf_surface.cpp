@@ -20,6 +20,9 @@ enum : std::uint32_t {
   EMR_POLYLINE = 4,
   EMR_EOF = 14,
   EMR_SETBKMODE = 18,
+  EMR_INTERSECTCLIPRECT = 30,
+  EMR_SAVEDC = 33,
+  EMR_RESTOREDC = 34,
   EMR_SETTEXTALIGN = 22,
   EMR_SETTEXTCOLOR = 24,
   EMR_SETBKCOLOR = 25,
@@ -40,6 +43,7 @@ enum : std::uint32_t {
 
 constexpr std::uint32_t kNullBrush = 0x80000005u;
 constexpr std::uint32_t kNullPen = 0x80000008u;
+constexpr std::uint32_t kSystemFont = 0x8000000Du;
 constexpr std::uint32_t kHandles = 7;  // 0 is reserved; two each for pens, brushes, fonts
 constexpr std::uint32_t kHeaderSize = 108;
 // A 96 pixels-per-inch reference device: 9600 pixels are exactly 2540 millimetres.
@@ -427,6 +431,43 @@ void EmfSurface::FocusRect(const QRect& rect) {
   Begin(EMR_RECTANGLE);
   Rect(rect);
   End();
+}
+
+// ---- clip ---------------------------------------------------------------------------------
+
+void EmfSurface::SetClip(const QRect& rect) {
+  ClearClip();
+  // Restoring the device context selects again what was selected when it was saved. Stock
+  // objects are selected first, so that none of ours is deleted while the saved state still
+  // holds it.
+  if (m_selectedPen && !m_selectedPen->null) UsePen(TPen{{}, 1, PenStyle::Solid, true});
+  if (m_selectedBrush && m_selectedBrush->kind != Brush::Kind::None) UseBrush(Brush::None());
+  if (m_selectedFont) {
+    Begin(EMR_SELECTOBJECT);
+    U32(kSystemFont);
+    End();
+    m_selectedFont.reset();
+  }
+  Begin(EMR_SAVEDC);
+  End();
+  m_saved = TSavedState{m_selectedPen, m_selectedBrush, m_selectedTextColor, m_selectedBackground};
+  Begin(EMR_INTERSECTCLIPRECT);
+  Rect(rect);
+  End();
+  m_clipped = true;
+}
+
+void EmfSurface::ClearClip() {
+  if (!m_clipped) return;
+  Begin(EMR_RESTOREDC);
+  I32(-1);  // the state saved last
+  End();
+  m_selectedPen = m_saved.pen;
+  m_selectedBrush = m_saved.brush;
+  m_selectedFont.reset();  // a stock font, none of ours
+  m_selectedTextColor = m_saved.textColor;
+  m_selectedBackground = m_saved.background;
+  m_clipped = false;
 }
 
 // ---- text ---------------------------------------------------------------------------------

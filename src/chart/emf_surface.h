@@ -33,6 +33,8 @@ class EmfSurface : public DrawingSurface {
   void Polyline(std::span<const QPoint> points) override;
   void Polygon(std::span<const QPoint> points) override;
   void FocusRect(const QRect& rect) override;
+  void SetClip(const QRect& rect) override;
+  void ClearClip() override;
 
   QSize TextExtent(QStringView text) override;
   int WrappedTextHeight(QStringView text, int width) override;
@@ -100,6 +102,16 @@ class EmfSurface : public DrawingSurface {
   // the new one is selected.
   int m_penSlot = 0, m_brushSlot = 0, m_fontSlot = 0;
   std::uint32_t m_liveHandles = 0;
+
+  // The selection as the clip's saved device context holds it, for when it is restored.
+  struct TSavedState {
+    std::optional<TPen> pen;
+    std::optional<Brush> brush;
+    std::optional<QColor> textColor;
+    std::optional<QColor> background;
+  };
+  TSavedState m_saved;
+  bool m_clipped = false;
 };
 
 }  // namespace kavrilo::chart

@@ -65,9 +65,16 @@ void TNiceChart::Clear() {
   m_series.clear();
   m_markers.clear();
   m_textLines.clear();
+  m_legendGroupTitles.clear();
   m_layout.xLabels.clear();
   m_layout.yLabels.clear();
   Changed();
+}
+
+QSize TNiceChart::MinimumClientSize() const {
+  if (m_minimumPlotSize.isEmpty() || m_layout.width <= 0) return {};
+  return {m_minimumPlotSize.width() + m_layout.width - m_layout.plot.Width(),
+          m_minimumPlotSize.height() + m_layout.height - m_layout.plot.Height()};
 }
 
 void TNiceChart::SetClientSize(QSize size) {
@@ -94,6 +101,21 @@ void TNiceChart::AddMarker(int size, int shape, const QString& text2, const QStr
   marker.text2 = text2;
   m_markers.push_back(std::move(marker));
   Changed();
+}
+
+void TNiceChart::SetLegendGroupTitle(int group, const QString& title) {
+  if (LegendGroupTitle(group) == title) return;
+  if (title.isEmpty()) {
+    m_legendGroupTitles.erase(group);
+  } else {
+    m_legendGroupTitles[group] = title;
+  }
+  Changed();
+}
+
+QString TNiceChart::LegendGroupTitle(int group) const {
+  const auto it = m_legendGroupTitles.find(group);
+  return it == m_legendGroupTitles.end() ? QString() : it->second;
 }
 
 void TNiceChart::AddText(const QString& line) {

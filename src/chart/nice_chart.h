@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -110,6 +111,14 @@ class TNiceChart {
   void Changed();
   void Clear();
 
+  // The plot's least size for its curves: below it the layout hides the phase bars, then the
+  // bands, rather than squeeze the curves under them. Empty (the default): nothing hidden.
+  QSize MinimumPlotSize() const { return m_minimumPlotSize; }
+  void SetMinimumPlotSize(QSize value) { Set(m_minimumPlotSize, value); }
+  // The client size that gives the minimum plot with the margins of the last layout (the
+  // title, axes and legend); empty without a minimum plot size.
+  QSize MinimumClientSize() const;
+
   // The size of the control; a change lays out again.
   QSize ClientSize() const { return m_clientSize; }
   void SetClientSize(QSize size);
@@ -126,6 +135,10 @@ class TNiceChart {
                  const QString& name, QColor color, double Y, double X);
   const std::vector<TEventMarker>& Markers() const { return m_markers; }
   std::vector<TEventMarker>& LayoutMarkers() { return m_markers; }
+
+  // The heading over the legend entries of the series of one legend group; empty: none.
+  void SetLegendGroupTitle(int group, const QString& title);
+  QString LegendGroupTitle(int group) const;
 
   void AddText(const QString& line);
   const QStringList& TextLines() const { return m_textLines; }
@@ -197,12 +210,14 @@ class TNiceChart {
   ChartLocale m_locale = ChartLocale::System();
 
   bool m_updating = false;
+  QSize m_minimumPlotSize{0, 0};
   QSize m_clientSize{300, 200};
   std::function<void()> m_repaint;
 
   std::vector<std::unique_ptr<TNiceSeries>> m_series;
   std::vector<TEventMarker> m_markers;
   QStringList m_textLines;
+  std::map<int, QString> m_legendGroupTitles;
   std::optional<Interval> m_viewX;
   std::optional<Interval> m_viewY;
 

@@ -29,6 +29,24 @@ void TNiceSeries::SetTitle(const QString& title) {
   m_chart.Changed();
 }
 
+void TNiceSeries::SetInLegend(bool inLegend) {
+  if (inLegend == m_inLegend) return;
+  m_inLegend = inLegend;
+  m_chart.Changed();
+}
+
+void TNiceSeries::SetColor(QColor color) {
+  if (color == m_color) return;
+  m_color = color;
+  m_chart.Changed();
+}
+
+void TNiceSeries::SetLegendGroup(int group) {
+  if (group == m_legendGroup) return;
+  m_legendGroup = group;
+  m_chart.Changed();
+}
+
 void TNiceSeries::SetSelectedIndex(int index) {
   if (index == m_selectedIndex) return;
   m_selectedIndex = index;

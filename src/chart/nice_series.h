@@ -1,6 +1,7 @@
 // One series of a TNiceChart: points in the order added, a drawing kind and a legend title.
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 #include <algorithm>
@@ -43,6 +44,15 @@ class TNiceSeries {
 
   int Kind() const { return m_kind; }
   bool InLegend() const { return m_inLegend; }
+  void SetInLegend(bool inLegend);
+  // A colour of the series' own instead of the palette's; invalid: the palette's. Monochrome
+  // charts still draw it black.
+  QColor Color() const { return m_color; }
+  void SetColor(QColor color);
+  // The legend lists its entries group by group, the lowest group first; a group may have a
+  // heading (TNiceChart::SetLegendGroupTitle).
+  int LegendGroup() const { return m_legendGroup; }
+  void SetLegendGroup(int group);
 
   // Y of the first point whose X is at least x; 0 when there is none.
   double ValueAt(double x) const;
@@ -86,6 +96,8 @@ class TNiceSeries {
   double m_xTolerance = 0.0;
   double m_yTolerance = 0.0;
   int m_legendOffset = 0;
+  QColor m_color;
+  int m_legendGroup = 0;
 };
 
 }  // namespace kavrilo::chart

@@ -76,6 +76,7 @@ QPainterSurface::QPainterSurface(QPainter& painter)
 }
 
 QPainterSurface::~QPainterSurface() {
+  ClearClip();
   WritePendingColumns();
   m_painter.restore();
 }
@@ -276,6 +277,26 @@ void QPainterSurface::FocusRect(const QRect& rect) {
   m_painter.drawRect(Outline(rect));
   m_painter.setPen(m_pen);
   m_painter.setBrush(m_brush);
+}
+
+void QPainterSurface::SetClip(const QRect& rect) {
+  ClearClip();
+  WritePendingColumns();  // lines drawn before the clip are not clipped
+  // Within the painter's own clip (a paint event's region, a printer's page), not instead.
+  m_painter.save();
+  m_painter.setClipRect(rect, Qt::IntersectClip);
+  m_clipped = true;
+}
+
+void QPainterSurface::ClearClip() {
+  if (!m_clipped) return;
+  WritePendingColumns();
+  m_painter.restore();
+  m_clipped = false;
+  // The restore also took back the pen, brush and font set while clipped.
+  m_painter.setPen(m_pen);
+  m_painter.setBrush(m_brush);
+  m_painter.setFont(TextMetrics::PixelFont(m_font));
 }
 
 QSize QPainterSurface::TextExtent(QStringView text) {

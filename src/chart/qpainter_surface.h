@@ -39,6 +39,8 @@ class QPainterSurface : public DrawingSurface {
   void Polyline(std::span<const QPoint> points) override;
   void Polygon(std::span<const QPoint> points) override;
   void FocusRect(const QRect& rect) override;
+  void SetClip(const QRect& rect) override;
+  void ClearClip() override;
 
   QSize TextExtent(QStringView text) override;
   int WrappedTextHeight(QStringView text, int width) override;
@@ -89,6 +91,7 @@ class QPainterSurface : public DrawingSurface {
   // By the row phase (mod 3) of their dots; a solid column is in all three.
   std::array<std::vector<const PendingColumn*>, 3> m_columnsByPhase;
 
+  bool m_clipped = false;  // the painter's state was saved for the clip
   QBrush m_brush;
   QFont m_font;                  // as given, in points
   bool m_fontDecorated = false;  // underlined, overlined or struck out

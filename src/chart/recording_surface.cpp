@@ -13,7 +13,8 @@ RecordingSurface::Op& RecordingSurface::Add(OpKind kind) {
                    {},
                    m_font,
                    m_textColor,
-                   m_textBackground});
+                   m_textBackground,
+                   m_clip});
   return m_ops.back();
 }
 
@@ -70,6 +71,14 @@ void RecordingSurface::Polygon(std::span<const QPoint> points) {
 
 void RecordingSurface::FocusRect(const QRect& rect) {
   Add(OpKind::FocusRect).rect = rect;
+}
+
+void RecordingSurface::SetClip(const QRect& rect) {
+  m_clip = rect;
+}
+
+void RecordingSurface::ClearClip() {
+  m_clip.reset();
 }
 
 QSize RecordingSurface::TextExtent(QStringView text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "chart/drawing_surface.h"
@@ -38,6 +39,7 @@ class RecordingSurface : public DrawingSurface {
     QFont font;
     QColor textColor;
     QColor textBackground;
+    std::optional<QRect> clip;  // the clip in force when the op was drawn
   };
 
   const std::vector<Op>& Ops() const { return m_ops; }
@@ -56,6 +58,8 @@ class RecordingSurface : public DrawingSurface {
   void Polyline(std::span<const QPoint> points) override;
   void Polygon(std::span<const QPoint> points) override;
   void FocusRect(const QRect& rect) override;
+  void SetClip(const QRect& rect) override;
+  void ClearClip() override;
 
   QSize TextExtent(QStringView text) override;
   int WrappedTextHeight(QStringView text, int width) override;
@@ -74,6 +78,7 @@ class RecordingSurface : public DrawingSurface {
   QFont m_font;
   QColor m_textColor = Qt::black;
   QColor m_textBackground;
+  std::optional<QRect> m_clip;
   TextMetrics m_metrics;
 };
 

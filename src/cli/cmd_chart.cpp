@@ -1,8 +1,11 @@
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTextStream>
 
 #include "browser/profile_chart.h"
 #include "chart/chart_save.h"
+#include "chart/qpainter_surface.h"
 #include "cli/chart_layout_json.h"
 #include "cli/cli_commands.h"
 
@@ -12,7 +15,9 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "usage: kavrilo-cli chart [--fahrenheit] [--oz] [--full-ror] [--drum] [--crack-ends] "
-    "[--width W] [--height H] [--layout-json] -o OUT FILE [FILE...]");
+    "[--width W] [--height H] [--as-shown] [--layout-json] -o OUT FILE [FILE...]\n"
+    "  --as-shown  the picture exactly W x H, as the window shows the chart (PNG), instead\n"
+    "              of the export picture that makes room for the legend and a wide plot");
 
 }  // namespace
 
@@ -20,6 +25,7 @@ int RunChart(const QStringList& args) {
   settings::TUserSettings settings;
   int width = 1200, height = 800;
   bool layoutJson = false;
+  bool asShown = false;
   QString out;
   QStringList files;
   for (int i = 0; i < args.size(); ++i) {
@@ -41,6 +47,8 @@ int RunChart(const QStringList& args) {
       settings.showCrackEnds = true;
     } else if (a == QLatin1String("--layout-json")) {
       layoutJson = true;
+    } else if (a == QLatin1String("--as-shown")) {
+      asShown = true;
     } else if (a == QLatin1String("--width") || a == QLatin1String("--height")) {
       if (!number(a == QLatin1String("--width") ? width : height)) {
         PrintError(a + QStringLiteral(" takes a number of pixels from 50 to 20000"));
@@ -84,7 +92,19 @@ int RunChart(const QStringList& args) {
                                json::GenerateJsonText(ChartLayoutJson(chart).get()))
                         << "\n";
   }
-  if (!out.isEmpty()) {
+  if (!out.isEmpty() && asShown) {
+    QImage image(width, height, QImage::Format_RGB32);
+    chart.Layout(width, height);
+    {
+      QPainter painter(&image);
+      chart::QPainterSurface surface(painter);
+      chart.Paint(surface);
+    }
+    if (!image.save(out, "PNG")) {
+      PrintError(out + QStringLiteral(": the picture could not be written"));
+      return 1;
+    }
+  } else if (!out.isEmpty()) {
     const chart::ChartFileResult saved = chart::SaveChart(out, chart);
     if (!saved.Ok()) {
       PrintError(out + QStringLiteral(": ") + saved.error);

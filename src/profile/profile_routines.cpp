@@ -48,20 +48,25 @@ double WeightFromDisplay(double shown, TWeightUnit unit) {
 
 namespace {
 
+// Above this a bare room temperature cannot be degrees Celsius: nobody roasts in a 50 °C
+// room, while 50 to 90 °F is an everyday room. Owners in Fahrenheit countries type their own
+// unit, and older recordings keep it without saying so ("67").
+constexpr double kHighestCelsiusRoom = 50.0;
+
 // A temperature field in degrees Celsius; none when it is absent or holds 0. Owners type
 // the room's temperature in their own unit, and a text keeps the unit they typed after it.
 std::optional<double> TemperatureFieldCelsius(const TqsJSONobject& doc, std::string_view name) {
   const TqsJSONbase* value = doc.FieldByName(name);
   const double stored = NumberOf(value);
   if (stored == 0.0) return std::nullopt;
-  if (value->KindCode() != json::jsString) return stored;
-  const QString text = ReadText(doc, name);
-  for (const QChar c : text) {
-    if (!c.isLetter()) continue;
-    if (c == u'F' || c == u'f') return FahrenheitToCelsius(stored);
-    break;
+  if (value->KindCode() == json::jsString) {
+    for (const QChar c : ReadText(doc, name)) {
+      if (!c.isLetter()) continue;
+      if (c == u'F' || c == u'f') return FahrenheitToCelsius(stored);
+      return stored;  // a unit other than F was typed: Celsius
+    }
   }
-  return stored;
+  return stored > kHighestCelsiusRoom ? FahrenheitToCelsius(stored) : stored;
 }
 
 }  // namespace

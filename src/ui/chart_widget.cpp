@@ -13,6 +13,12 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
   m_chart.SetRepaintHandler([this] {
     m_pictureValid = false;
     update();
+    // The margins around the plot change with the title and legend.
+    if (m_chart.MinimumClientSize() != m_minimumSize) {
+      m_minimumSize = m_chart.MinimumClientSize();
+      updateGeometry();
+    }
+    emit ChartChanged();
   });
   resize(m_chart.ClientSize());
 }
@@ -63,6 +69,19 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   m_chart.SelectionMouseUp(pos);
   emit MouseUp(event->button(), event->modifiers(), pos);
+}
+
+}  // namespace kavrilo::ui
+
+namespace kavrilo::ui {
+
+QSize ChartWidget::minimumSizeHint() const {
+  return m_minimumSize.isEmpty() ? QWidget::minimumSizeHint() : m_minimumSize;
+}
+
+void ChartWidget::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  emit MouseLeave();
 }
 
 }  // namespace kavrilo::ui

@@ -18,6 +18,8 @@ class ChartWidget : public QWidget {
   explicit ChartWidget(QWidget* parent = nullptr);
 
   chart::TNiceChart& Chart() { return m_chart; }
+  // Room for the chart's minimum plot with its axes, title and legend.
+  QSize minimumSizeHint() const override;
   // How often the chart has been drawn into the kept picture.
   int ChartPaintCount() const { return m_chartPaints; }
 
@@ -27,6 +29,10 @@ class ChartWidget : public QWidget {
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
   void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos);
   void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+  void MouseLeave();
+  // The chart was laid out again (new content, properties or size) and will be repainted:
+  // whatever the owner placed over it from the old layout is stale.
+  void ChartChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,6 +40,7 @@ class ChartWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void DrawPicture();
@@ -42,6 +49,7 @@ class ChartWidget : public QWidget {
   QImage m_picture;  // the chart at the widget's size, in device pixels
   bool m_pictureValid = false;
   int m_chartPaints = 0;
+  QSize m_minimumSize;  // the chart's minimum client size at its last layout
 };
 
 }  // namespace kavrilo::ui

@@ -288,6 +288,18 @@ void TfrmKavrilo::BuildLayout() {
   connect(m_model.get(), &QAbstractItemModel::rowsRemoved, this, &TfrmKavrilo::ShowListState);
   connect(NC, &ChartWidget::MouseMove, this,
           [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPoint pos) { ChartMouseMove(pos); });
+  connect(NC, &ChartWidget::MouseLeave, this, [this] {
+    m_readoutMouse.reset();
+    RefreshReadout();
+  });
+  // Queued: the chart is laid out many times while a drawing is under way.
+  connect(
+      NC, &ChartWidget::ChartChanged, this,
+      [this] {
+        PlaceLine();
+        RefreshReadout();
+      },
+      Qt::QueuedConnection);
 }
 
 void TfrmKavrilo::BuildMenus() {
@@ -623,9 +635,21 @@ void TfrmKavrilo::PlaceLine() {
 
 void TfrmKavrilo::ChartMouseMove(QPoint pos) {
   ShowListItems(false);
-  const browser::TReadout r = browser::ReadoutAt(NC->Chart(), m_composer->State(),
-                                                 m_composer->Settings(), pos.x(), pos.y());
-  if (!r.changed) return;
+  m_readoutMouse = pos;
+  RefreshReadout();
+}
+
+void TfrmKavrilo::RefreshReadout() {
+  if (!lblMusPos) return;
+  browser::TReadout r;
+  if (m_readoutMouse) {
+    r = browser::ReadoutAt(
+        NC->Chart(), m_composer->State(), m_composer->Settings(), m_readoutMouse->x(),
+        m_readoutMouse->y(), QLocale(),
+        [this](const QString& text) { return lblBT->fontMetrics().size(0, text); });
+  }
+  // With no profile, or the mouse gone, nothing of an earlier readout may stay.
+  if (!r.changed) r = browser::TReadout();
   lblMusPos->setVisible(r.hintVisible);
   shpLine->setVisible(r.lineVisible);
   lblRT->setVisible(r.lineVisible);
@@ -638,7 +662,7 @@ void TfrmKavrilo::ChartMouseMove(QPoint pos) {
   shpLine->move(r.lineX, shpLine->y());
   lblRT->setText(r.time);
   lblRT->adjustSize();
-  lblRT->move(r.labelX, lblRT->y());
+  lblRT->move(r.labelX, r.timeTop);
   lblBT->setText(r.bean);
   lblBT->adjustSize();
   lblBT->move(r.labelX, r.beanTop);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "browser/main_window_state.h"
 #include "browser/profile_chart.h"
@@ -145,6 +146,9 @@ class TfrmKavrilo : public QMainWindow {
   void ShowSummary();
   void PlaceLine();
   void ChartMouseMove(QPoint pos);
+  // The readout for the last mouse position over the chart, or hidden when the mouse is
+  // elsewhere; run again whenever the chart is laid out, so it never shows old values.
+  void RefreshReadout();
   void ShowListItems(bool list);
   void FillList();
   // The caption with the number of rows, and the line that says the folder holds none.
@@ -179,6 +183,7 @@ class TfrmKavrilo : public QMainWindow {
   QString m_folder;
   int m_drawCount = 0;
   bool m_firstShown = false;
+  std::optional<QPoint> m_readoutMouse;  // the mouse over the chart, for the readout
 
   std::unique_ptr<browser::TProfileListEditModel> m_model;
   std::unique_ptr<browser::TProfileChart> m_composer;

@@ -209,26 +209,94 @@ TEST_F(ProfileChartTest, CaptionShowsTheGreenWeightInTheUnit) {
   EXPECT_EQ(m_chart.TextLines()[2], QStringLiteral("Weight loss: -"));
 }
 
-TEST_F(ProfileChartTest, AppendedProfileIsLighterAndOutOfTheLegend) {
+// Compared roasts: each has its own colours and legend group headed by its name (or number);
+// only the first roast's settings are drawn as bands.
+TEST_F(ProfileChartTest, ComparedRoastsHaveOwnColoursLegendGroupsAndOneSetOfBands) {
   TUserSettings s;
   s.showCrackEnds = true;
+  s.showDrumTemp = true;
   m_composer.SetSettings(s);
-  ASSERT_FALSE(Load(Roast("")));
+  const std::string extra =
+      ",\"actions\":{\"actionTimeList\":[{\"ctrlType\":0,\"index\":0,\"value\":7}]},"
+      "\"drumTemperature\":" +
+      Series(1200, [](int i) { return 180 + i / 100.0; });
+  ASSERT_FALSE(Load(Roast(extra)));
   const QString first = m_chart.Title();
   const int seriesOfFirst = m_chart.SeriesCount();
-  std::string second = Roast("");
-  second.replace(second.find("Kenya"), 5, "Yirga");
+  std::string second = Roast(extra);
+  second.replace(second.find("Kenya"), 5, "Yirgacheffe Kochere washed grade 1");
   ASSERT_FALSE(Load(second, true));
-  EXPECT_EQ(m_composer.State().chartProfileCount, 2);
+  std::string third = Roast(extra);
+  const std::string name = "\"roastName\":\"Kenya\",", number = "\"roastNumber\":7";
+  third.replace(third.find(name), name.size(), "");
+  third.replace(third.find(number), number.size(), "\"roastNumber\":53");
+  ASSERT_FALSE(Load(third, true));
+  EXPECT_EQ(m_composer.State().chartProfileCount, 3);
   EXPECT_TRUE(m_chart.Title().startsWith(first + QStringLiteral("  +  Yirga")));
-  for (int i = seriesOfFirst; i < m_chart.SeriesCount(); ++i)
-    EXPECT_FALSE(m_chart.Series(i).InLegend());
+
+  struct Curve {
+    QString title;
+    int group;
+    QColor color;  // invalid: the palette's, as a single roast has it
+  };
+  std::vector<Curve> curves;
+  for (int i = 0; i < m_chart.SeriesCount(); ++i) {
+    const chart::TNiceSeries& series = m_chart.Series(i);
+    if (series.InLegend()) curves.push_back({series.Title(), series.LegendGroup(), series.Color()});
+    if (i >= seriesOfFirst) {
+      EXPECT_NE(series.Kind(), chart::skBand) << "bands of a later roast";
+    }
+  }
+  const std::vector<Curve> expected = {
+      {"ROR av.", 0, {}},
+      {"Bean temp", 0, {}},
+      {"Drum", 0, {}},
+      {"Drum speed", 0, {}},
+      {"Fan", 0, {}},
+      {"Power", 0, {}},
+      {"ROR av.", 1, QColor(185, 110, 225)},
+      {"Bean temp", 1, QColor(140, 0, 170)},
+      {"Drum", 1, QColor(215, 180, 235)},
+      {"ROR av.", 2, QColor(245, 170, 80)},
+      {"Bean temp", 2, QColor(225, 110, 0)},
+      {"Drum", 2, QColor(250, 210, 160)},
+  };
+  ASSERT_EQ(curves.size(), expected.size());
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(curves[i].title, QString(expected[i].title));
+    EXPECT_EQ(curves[i].group, expected[i].group);
+    EXPECT_EQ(curves[i].color, expected[i].color);
+  }
+  EXPECT_EQ(m_chart.LegendGroupTitle(0), QStringLiteral("Kenya"));
+  EXPECT_EQ(m_chart.LegendGroupTitle(1), QStringLiteral("Yirgacheffe Kochere was…"));
+  EXPECT_EQ(m_chart.LegendGroupTitle(2), QStringLiteral("[53]"));
+
+  // The first roast's markers keep their colours; the others' are shades of their roast.
   const auto& markers = m_chart.Markers();
-  ASSERT_EQ(markers.size(), 8u);                     // TP, Y, FC start, FC end of each
-  EXPECT_EQ(markers[6].color, QColor(183, 76, 76));  // FC start lightened
-  EXPECT_EQ(markers[7].color, QColor(219, 76, 76));  // FC end lightened
-  EXPECT_EQ(markers[5].color, QColor(225, 215, 4));  // yellowing keeps its colour
-  EXPECT_EQ(m_chart.TextLines().size(), 3);          // the summary is the first profile's
+  ASSERT_EQ(markers.size(), 12u);  // TP, yellowing, FC start, FC end of each
+  EXPECT_EQ(markers[2].color, QColor(153, 0, 0));
+  EXPECT_EQ(markers[1].color, QColor(225, 215, 4));
+  EXPECT_EQ(markers[4].color, QColor(215, 180, 235));  // TP
+  EXPECT_EQ(markers[5].color, QColor(185, 110, 225));  // yellowing
+  EXPECT_EQ(markers[6].color, QColor(95, 0, 115));     // FC start
+  EXPECT_EQ(markers[11].color, QColor(150, 70, 0));    // FC end of the third
+  EXPECT_EQ(m_chart.TextLines().size(), 3);            // the summary is the first profile's
+
+  // A new chart of one roast has no headings left over.
+  ASSERT_FALSE(Load(Roast(extra)));
+  EXPECT_EQ(m_chart.LegendGroupTitle(0), QString());
+  EXPECT_EQ(m_chart.LegendGroupTitle(1), QString());
+}
+
+// A curve that is not drawn (a roaster that records no exit temperature) is not in the legend.
+TEST_F(ProfileChartTest, EmptyCurvesHaveNoLegendEntry) {
+  ASSERT_FALSE(Load(Roast(",\"exitTemperature\":" + Series(1200, [](int) { return 0.0; }))));
+  const auto* exit = Find(QStringLiteral("Exit temp"));
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->Count(), 0);
+  EXPECT_FALSE(exit->InLegend());
+  EXPECT_TRUE(Find(QStringLiteral("Bean temp"))->InLegend());
 }
 
 TEST_F(ProfileChartTest, OtherRorOnceAndOnlyForOneProfile) {
@@ -366,6 +434,45 @@ TEST_F(ProfileChartTest, RealRecordingsChartFully) {
   }
 }
 
+bool Meet(const chart::PixelRect& a, const chart::PixelRect& b) {
+  return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+         b.top < a.bottom;
+}
+
+// Real recordings, alone and three compared, at the chart sizes of the default and the
+// smallest window: the summary box, the note, the legend and the right axis labels never
+// meet, and the title keeps all its lines.
+TEST_F(ProfileChartTest, RealRecordingsLayOutWithoutTextOverText) {
+  const QDir folder(QStringLiteral(KAVRILO_REAL_FIXTURES));
+  if (!folder.exists()) GTEST_SKIP() << "no real recordings";
+  const std::vector<QStringList> charts = {
+      {"real-09.json"}, {"real-02.json"}, {"real-09.json", "real-01.json", "real-05.json"}};
+  for (const QStringList& files : charts) {
+    for (const QSize size : {QSize(600, 640), QSize(480, 380), QSize(1600, 1000)}) {
+      SCOPED_TRACE(
+          (files.join(u' ') + QStringLiteral(" at %1x%2").arg(size.width()).arg(size.height()))
+              .toStdString());
+      for (int i = 0; i < files.size(); ++i)
+        ASSERT_FALSE(m_composer.Load(folder.filePath(files[i]), i > 0, false));
+      m_chart.Layout(size.width(), size.height());
+      const chart::ChartLayout& o = m_chart.LayoutResult();
+      const chart::PixelRect rightLabels{o.plot.right + 2, o.plot.top - 10, o.plot.right + 40,
+                                         o.plot.bottom + 10};
+      EXPECT_FALSE(Meet(o.textBox, o.legend));
+      EXPECT_FALSE(Meet(o.textBox, rightLabels));
+      EXPECT_FALSE(Meet(o.note, o.textBox));
+      EXPECT_FALSE(Meet(o.note, o.legend));
+      EXPECT_LE(o.textBox.right, o.plot.right);
+      // The title keeps its lines, up to three, and leaves the curves their room.
+      const int titleLines = std::min(
+          m_chart.Metrics().WrappedHeight(m_chart.TitleFont(), m_chart.Title(), o.title.Width()),
+          3 * m_chart.Metrics().Height(m_chart.TitleFont()));
+      EXPECT_LE(titleLines, o.title.Height());
+      EXPECT_GE(o.plot.Height(), size.height() / 2);
+    }
+  }
+}
+
 TEST(ProfileSummary, Comment) {
   auto doc = Doc(R"({"rating":"4"})");
   TProfileSummary summary = MakeProfileSummary(*doc, TUserSettings(), kC);
@@ -454,7 +561,7 @@ TEST(ProfileSummary, LinesInTheUnitsWithDashesForWhatIsMissing) {
        TTemperatureUnit::Celsius,
        TWeightUnit::Gram,
        &kC,
-       {"Preheat: 215°C    AT: 67°C", "Roasted 10:40 to 191.4°C", "Weight loss: 65g / 13.3%"}},
+       {"Preheat: 215°C    AT: 19.4°C", "Roasted 10:40 to 191.4°C", "Weight loss: 65g / 13.3%"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -563,6 +670,20 @@ TEST_F(ProfileChartTest, ReadoutFollowsTheMouse) {
   EXPECT_TRUE(outside.hintVisible);
   EXPECT_FALSE(outside.lineVisible);
   EXPECT_EQ(outside.hint, kReadoutIdleHint);
+
+  // At a marker the labels keep off its name and texts, and off each other.
+  const chart::TEventMarker& fc = m_chart.Markers()[2];
+  ASSERT_EQ(fc.name, QStringLiteral("FC start"));
+  const TReadout atMarker = ReadoutAt(m_chart, m_composer.State(), s, fc.px - 6, fc.py, kC,
+                                      [](const QString&) { return QSize(60, 16); });
+  const chart::PixelRect beanLabel{atMarker.labelX, atMarker.beanTop, atMarker.labelX + 60,
+                                   atMarker.beanTop + 16};
+  const chart::PixelRect rorLabel{atMarker.labelX, atMarker.rorTop, atMarker.labelX + 60,
+                                  atMarker.rorTop + 16};
+  EXPECT_FALSE(fc.labels.IsEmpty());
+  EXPECT_FALSE(Meet(beanLabel, fc.labels));
+  EXPECT_FALSE(Meet(rorLabel, fc.labels));
+  EXPECT_FALSE(Meet(rorLabel, beanLabel));
 
   const TReadoutLine line = PlaceLine(10, 700, m_chart);
   EXPECT_EQ(line.top, 10 + m_chart.LayoutResult().textBoxBottom + 4);

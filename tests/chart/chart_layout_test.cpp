@@ -248,6 +248,159 @@ TEST_F(ChartLayoutTest, LegendStacksFromTheLastSeries) {
   EXPECT_EQ(Layout().plot.right, legend.left - 34);
 }
 
+// Series of several recordings: the legend lists group 0 first, each group under its
+// heading, and within a group the later series first, as without groups.
+TEST_F(ChartLayoutTest, LegendGroupsComeInOrderUnderTheirHeadings) {
+  chart.SetShowLegend(true);
+  TNiceSeries& a = SeriesWithX({0, 1});
+  a.SetTitle("A");
+  TNiceSeries& b = SeriesWithX({0, 1});
+  b.SetTitle("B");
+  b.SetLegendGroup(1);
+  TNiceSeries& c = SeriesWithX({0, 1});
+  c.SetTitle("C");
+  const QString longHeading = QStringLiteral("The second roast of the day");
+  chart.SetLegendGroupTitle(0, "First");
+  chart.SetLegendGroupTitle(1, longHeading);
+  chart.Layout(800, 500);
+  const auto& headings = Layout().legendHeadings;
+  ASSERT_EQ(headings.size(), 2u);
+  EXPECT_EQ(headings[0].text, QStringLiteral("First"));
+  EXPECT_EQ(headings[0].offset, 10);
+  EXPECT_EQ(c.LegendOffset(), 30);
+  EXPECT_EQ(a.LegendOffset(), 50);
+  EXPECT_EQ(headings[1].text, longHeading);
+  EXPECT_EQ(headings[1].offset, 72);
+  EXPECT_EQ(b.LegendOffset(), 92);
+  EXPECT_EQ(Layout().legend.Height(), 124);
+  // The heading starts at the swatches, 24 pixels left of the titles, and fits.
+  QFont bold = chart.AxisFont();
+  bold.setBold(true);
+  EXPECT_EQ(Layout().legend.Width(), chart.Metrics().Extent(bold, longHeading).width() - 24 + 42);
+
+  // Without headings nothing moves but the order.
+  chart.SetLegendGroupTitle(0, QString());
+  chart.SetLegendGroupTitle(1, QString());
+  chart.Layout(800, 500);
+  EXPECT_TRUE(Layout().legendHeadings.empty());
+  EXPECT_EQ(c.LegendOffset(), 10);
+  EXPECT_EQ(a.LegendOffset(), 30);
+  EXPECT_EQ(b.LegendOffset(), 52);
+}
+
+// A text box wider than the plot would cover the right axis and the legend: it wraps into
+// fewer columns, and when one column is still too wide the legend moves below it.
+TEST_F(ChartLayoutTest, WideTextBoxWrapsOrTheLegendMakesWay) {
+  chart.SetShowLegend(true);
+  chart.SetTextBoxCols(3);
+  SeriesWithX({0, 100}).SetTitle("Bean temp");
+  for (const char* line :
+       {"Preheat: 230 and some more", "Roasted 12:00 to 210", "Weight loss: 69g / 15.1%"})
+    chart.AddText(line);
+  chart.Layout(1400, 600);
+  EXPECT_EQ(Layout().columnLines.size(), 3u);
+  chart.Layout(500, 600);
+  EXPECT_LT(Layout().columnLines.size(), 3u);
+  EXPECT_LE(Layout().textBox.right, Layout().plot.right);
+  EXPECT_EQ(Layout().legend.top, Layout().plot.top);
+
+  chart.ClearText();
+  chart.AddText("A single summary line far too long to fit beside the legend of this chart");
+  chart.Layout(500, 600);
+  EXPECT_GT(Layout().textBox.right, Layout().plot.right);
+  EXPECT_GE(Layout().legend.top, Layout().textBox.bottom + 10);
+}
+
+// The note stays in the plot's top right corner unless the text box reaches it; then it
+// gets a line of its own below the box.
+TEST_F(ChartLayoutTest, NoteKeepsOffTheTextBox) {
+  SeriesWithX({0, 100});
+  chart.SetNote("5197 samples/43:18 missing");
+  chart.AddText("Weight loss: 69g / 15.1%");
+  chart.Layout(1200, 600);
+  EXPECT_EQ(Layout().note.top, Layout().plot.top + 4);
+  EXPECT_EQ(Layout().note.right, Layout().plot.right - 10);
+  chart.AddText("Roasted 12:00 to 210");
+  chart.AddText("Preheat: 230    AT: 24.8");
+  chart.SetTextBoxCols(3);
+  chart.Layout(600, 600);
+  const PixelRect& box = Layout().textBox;
+  const PixelRect& note = Layout().note;
+  EXPECT_GT(note.top, box.bottom);
+  EXPECT_EQ(note.right, Layout().plot.right - 10);
+  // In the gap above the first phase bar.
+  EXPECT_LE(note.bottom, box.bottom + 19);
+}
+
+// Below the minimum plot the phase bars go first, then the bands with their legend entries;
+// without a minimum nothing is hidden at any size.
+TEST_F(ChartLayoutTest, SmallPlotsHidePhaseBarsThenBands) {
+  chart.SetShowLegend(true);
+  SeriesWithX({0, 600}).SetTitle("Bean temp");
+  TNiceSeries& phases = chart.AddSeries(skPhaseBar, false);
+  phases.AddXY(0, "4:00 / 44%", "8/min.", 0, 300);
+  for (const char* title : {"Drum speed", "Fan", "Power"}) {
+    TNiceSeries& band = chart.AddSeries(skBand, true);
+    band.SetTitle(title);
+    band.AddXY(0, {}, {}, 5, 600);
+  }
+  chart.AddText("Preheat: 230");
+  chart.SetFixedYAxis(250);
+  struct Case {
+    int plotHeight;
+    bool phasesHidden;
+    bool bandsHidden;
+  };
+  // The phase bar takes the text box, 38 pixels and its texts; the bands 3 x 19 pixels.
+  const int phaseRoom = [&] {
+    LayoutForPlot(400, 400);
+    return Layout().textBoxBottom - Layout().plot.top + 38 +
+           chart.Metrics().Height(chart.AxisFont()) + 2;
+  }();
+  chart.SetMinimumPlotSize({300, 200});
+  for (const Case& c :
+       {Case{200 + phaseRoom + 57, false, false}, Case{200 + phaseRoom + 56, true, false},
+        Case{200 + 57, true, false}, Case{200 + 56, true, true}}) {
+    SCOPED_TRACE(c.plotHeight);
+    LayoutForPlot(400, c.plotHeight);
+    EXPECT_EQ(Layout().phaseBarsHidden, c.phasesHidden);
+    EXPECT_EQ(Layout().bandsHidden, c.bandsHidden);
+  }
+  LayoutForPlot(400, 200);
+  EXPECT_TRUE(Layout().bandsHidden);
+  // The legend lists the curve alone (with the gap of a series that is not the last).
+  EXPECT_EQ(Layout().legend.Height(), 10 + 20 + 2 + 10);
+  // Too narrow a plot hides both whatever its height.
+  LayoutForPlot(299, 700);
+  EXPECT_TRUE(Layout().phaseBarsHidden);
+  EXPECT_TRUE(Layout().bandsHidden);
+
+  chart.SetMinimumPlotSize({});
+  LayoutForPlot(200, 100);
+  EXPECT_FALSE(Layout().phaseBarsHidden);
+  EXPECT_FALSE(Layout().bandsHidden);
+}
+
+// The title is wrapped to the width it gets once the axes and the legend took theirs.
+TEST_F(ChartLayoutTest, LongTitleKeepsEveryLine) {
+  chart.SetShowTitle(true);
+  chart.SetShowLegend(true);
+  SeriesWithX({0, 100}).SetTitle("A legend entry of some width");
+  chart.SetTitle(
+      "Roast one 490g  20 Sep 2020 17:22 [28]  +  Roast two 900g  29 Oct 2019 "
+      "17:58 [53]  +  Roast three 800g  23 Jul 2020 18:43 [32]");
+  for (int width : {400, 700, 1000}) {
+    SCOPED_TRACE(width);
+    chart.Layout(width, 600);
+    // At most three lines: more would leave the curves no room.
+    const int line = chart.Metrics().Height(chart.TitleFont());
+    EXPECT_EQ(Layout().title.Height(),
+              std::min(3 * line, chart.Metrics().WrappedHeight(chart.TitleFont(), chart.Title(),
+                                                               Layout().title.Width())));
+    EXPECT_EQ(Layout().plot.top, Layout().title.bottom + 10);
+  }
+}
+
 TEST_F(ChartLayoutTest, TextBoxColumns) {
   SeriesWithX({0, 1});
   struct Case {

@@ -78,6 +78,37 @@ TEST_F(ChartPainterTest, BandsAndPhaseBarsDoNotShiftLineColours) {
   EXPECT_EQ(PolylineOf(second)->penColor, QColor(218, 250, 90));
 }
 
+// A series' own colour replaces the palette's in the plot and the legend, except in
+// monochrome; legend headings are bold at the swatches' left edge.
+TEST_F(ChartPainterTest, OwnColoursAndLegendHeadings) {
+  chart.SetShowMarkers(false);
+  TNiceSeries& first = Line();
+  TNiceSeries& own = Line(skLine, 30);
+  own.SetColor(QColor(140, 0, 170));
+  own.SetLegendGroup(1);
+  chart.SetLegendGroupTitle(1, "Second");
+  Paint();
+  EXPECT_EQ(PolylineOf(first)->penColor, QColor(0, 0, 160));
+  EXPECT_EQ(PolylineOf(own)->penColor, QColor(140, 0, 170));
+  const ChartLayout& layout = chart.LayoutResult();
+  const QPoint swatch(layout.legend.left + 10, layout.legend.top + own.LegendOffset() + 10);
+  bool swatchDrawn = false;
+  for (const Op& op : OpsOf(Kind::Line)) {
+    swatchDrawn |= op.points.front() == swatch && op.penColor == QColor(140, 0, 170);
+  }
+  EXPECT_TRUE(swatchDrawn);
+  const auto texts = OpsOf(Kind::Text);
+  const auto heading =
+      std::find_if(texts.begin(), texts.end(), [](const Op& op) { return op.text == "Second"; });
+  ASSERT_NE(heading, texts.end());
+  EXPECT_TRUE(heading->font.bold());
+  EXPECT_EQ(heading->rect.left(), layout.legend.left + 10);
+
+  chart.SetMonochrome(true);
+  Paint();
+  EXPECT_EQ(PolylineOf(own)->penColor, QColor(Qt::black));
+}
+
 TEST_F(ChartPainterTest, PaletteWrapsAfterFourteenSeries) {
   chart.SetShowMarkers(false);
   std::vector<TNiceSeries*> series;
@@ -346,6 +377,53 @@ TEST_F(ChartPainterTest, TextBoxLinesAreTrimmedInColumns) {
   EXPECT_EQ(lines[1].rect.topLeft(),
             QPoint(layout.textBox.left + 10, layout.textBox.top + 5 + layout.textLineHeight));
   EXPECT_EQ(lines[2].rect.left(), layout.textBox.left + 10 + layout.columnWidths[0] + 16);
+}
+
+// Values beyond a fixed axis, bands, phase bars and markers are drawn inside the plot only;
+// the frame, axes, legend, text box and note are not clipped, the title only to its lines.
+TEST_F(ChartPainterTest, SeriesBandsAndMarkersAreClippedToThePlot) {
+  chart.SetFixedYAxis(250);
+  chart.SetTitle("Title");
+  chart.SetNote("note");
+  chart.AddText("summary");
+  chart.AddSeries(skPhaseBar, false).AddXY(0, "dry", "5", 0, 300);
+  TNiceSeries& hot = chart.AddSeries(skLine, true);
+  for (int x = 0; x <= 600; x += 60) hot.AddXY(0, {}, {}, 180 + x / 2.0, x);  // up to 480
+  TNiceSeries& smooth = chart.AddSeries(skSmooth, true);
+  for (int x = 0; x <= 600; x += 60) smooth.AddXY(0, {}, {}, 100 - x / 3.0, x);  // to -100
+  chart.AddSeries(skBand, true).AddXY(0, {}, {}, 5, 650);
+  chart.AddMarker(10, 2, "230°C", "9:00", "FC start", QColor(153, 0, 0), 240, 540);
+  Paint();
+  const QRect plot = chart.LayoutResult().plot.ToQRect();
+  int clipped = 0;
+  for (const Op& op : surface.Ops()) {
+    const bool seriesOp =
+        op.kind == Kind::Polyline || op.kind == Kind::Line
+            ? op.penColor != QColor(Qt::black) && op.penWidth <= 2 && op.penStyle == PenStyle::Solid
+            : false;
+    if (op.text == "FC start" || op.text == "9:00" || op.text == "dry" ||
+        (op.kind == Kind::Rectangle && op.brush.color == QColor(153, 0, 0)) ||
+        (op.kind == Kind::FillRect && op.brush.color == BandColors(0)[4])) {
+      SCOPED_TRACE(op.text.toStdString());
+      EXPECT_EQ(op.clip, plot);
+      ++clipped;
+    } else if (op.text == "Title") {
+      EXPECT_EQ(op.clip, chart.LayoutResult().title.ToQRect());  // cut to its lines
+    } else if (op.text == "note" || op.text == "summary" || op.text == "250" ||
+               op.text == "Series" || op.kind == Kind::TextUp) {
+      SCOPED_TRACE(op.text.toStdString());
+      EXPECT_FALSE(op.clip.has_value());
+    }
+    // Lines of the curves and the spline, but not the legend swatches.
+    if (seriesOp && !chart.LayoutResult().legend.ToQRect().contains(op.points.front())) {
+      EXPECT_EQ(op.clip, plot);
+      ++clipped;
+    }
+  }
+  EXPECT_GE(clipped, 7);
+  // Nothing stays clipped after the chart is painted.
+  surface.Line({0, 0}, {1, 1});
+  EXPECT_FALSE(surface.Ops().back().clip.has_value());
 }
 
 TEST(HatchBitmaps, SixteenPatterns) {

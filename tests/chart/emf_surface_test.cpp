@@ -172,6 +172,107 @@ TEST(EmfSurface, RepeatedStateMakesNoNewObjects) {
   EXPECT_EQ(counts.at(54), 10);
 }
 
+// A player's view of the device context: what is selected, saved states, live objects.
+TEST(EmfSurface, ClipIsASavedStateThatDrawingAfterItDoesNotDependOn) {
+  EmfSurface surface(QSize(200, 200));
+  QFont font(QStringLiteral("DejaVu Sans"), 9);
+  surface.SetPen(Qt::red, 1, PenStyle::Solid);
+  surface.SetBrush(Brush::Solid(Qt::yellow));
+  surface.SetFont(font, Qt::black);
+  surface.Line({0, 0}, {199, 0});
+  surface.Rectangle(QRect(5, 5, 20, 20));
+  surface.Text(5, 30, u"before");
+  surface.SetClip(QRect(10, 20, 30, 40));
+  surface.SetPen(Qt::blue, 2, PenStyle::Solid);
+  surface.SetBrush(Brush::Solid(Qt::green));
+  const QPoint across[] = {{0, 0}, {199, 199}};
+  surface.Polyline(across);
+  surface.Rectangle(QRect(0, 0, 100, 100));
+  surface.SetFont(font, Qt::red);
+  surface.Text(12, 22, u"inside");
+  surface.ClearClip();
+  surface.ClearClip();  // a second one changes nothing
+  surface.SetPen(Qt::red, 1, PenStyle::Solid);
+  surface.Line({0, 199}, {199, 199});
+  surface.Text(5, 180, u"after");
+  const std::vector<TRecord> records = ReadRecords(surface.Finish());
+
+  std::vector<std::uint32_t> order;
+  for (const TRecord& r : records) {
+    if (r.type == 33 || r.type == 34 || r.type == 30) order.push_back(r.type);
+    if (r.type == 30) {  // the rectangle, right and bottom exclusive
+      EXPECT_EQ(r.I32(8), 10);
+      EXPECT_EQ(r.I32(12), 20);
+      EXPECT_EQ(r.I32(16), 40);
+      EXPECT_EQ(r.I32(20), 60);
+    }
+    if (r.type == 34) {
+      EXPECT_EQ(r.I32(8), -1);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::uint32_t>{33, 30, 34}));
+
+  struct Selection {
+    std::uint32_t pen = 0, brush = 0, font = 0;
+  };
+  std::map<std::uint32_t, std::uint32_t> kindOf;  // live handle -> creating record type
+  Selection now;
+  std::vector<Selection> saved;
+  int linesDrawn = 0, textsDrawn = 0;
+  auto livePen = [&] { return kindOf.count(now.pen) && kindOf[now.pen] == 38; };
+  for (const TRecord& r : records) {
+    switch (r.type) {
+      case 38:
+      case 39:
+      case 82:
+      case 94:
+        kindOf[r.U32(8)] = r.type;
+        break;
+      case 37: {
+        const std::uint32_t h = r.U32(8);
+        const std::uint32_t kind = h & 0x80000000u ? (h == 0x80000008u   ? 38u
+                                                      : h == 0x80000005u ? 39u
+                                                                         : 82u)
+                                                   : kindOf.at(h);
+        (kind == 38 ? now.pen : kind == 82 ? now.font : now.brush) = h;
+        break;
+      }
+      case 33:
+        saved.push_back(now);
+        break;
+      case 34:
+        ASSERT_FALSE(saved.empty());
+        now = saved.back();
+        saved.pop_back();
+        break;
+      case 40: {
+        const std::uint32_t h = r.U32(8);
+        for (const Selection& s : saved) {
+          EXPECT_NE(s.pen, h) << "deleted while a saved state holds it";
+          EXPECT_NE(s.brush, h);
+          EXPECT_NE(s.font, h);
+        }
+        EXPECT_TRUE(h != now.pen && h != now.brush && h != now.font) << "deleted while selected";
+        kindOf.erase(h);
+        break;
+      }
+      case 54:
+      case 87:
+        ++linesDrawn;
+        EXPECT_TRUE(livePen()) << "a line drawn with no pen of ours";
+        break;
+      case 84:
+        ++textsDrawn;
+        EXPECT_TRUE(kindOf.count(now.font)) << "a text drawn in no font of ours";
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(linesDrawn, 3);
+  EXPECT_EQ(textsDrawn, 3);
+}
+
 TEST(EmfSurface, SavesThroughATemporaryFile) {
   QTemporaryDir dir;
   EmfSurface surface(QSize(20, 20));

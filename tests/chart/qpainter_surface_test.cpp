@@ -334,6 +334,38 @@ TEST(QPainterSurfaceTest, DottedLineHonoursTheClip) {
   EXPECT_EQ(Differences(actual, expected), "");
 }
 
+TEST(QPainterSurfaceTest, ClipKeepsDrawingInsideUntilCleared) {
+  for (const Target& target : kTargets) {
+    SCOPED_TRACE(target.name);
+    QImage image(kSize, kSize, target.format);
+    image.fill(Qt::white);
+    const QColor white(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setClipRect(QRect(0, 0, kSize, 30));  // the painter's own clip still counts
+      QPainterSurface surface(painter);
+      surface.SetPen(Qt::red, 1, PenStyle::Solid);
+      surface.SetClip(QRect(10, 10, 20, 25));
+      surface.SetPen(Qt::blue, 3, PenStyle::Solid);
+      const QPoint across[] = {{0, 20}, {kSize - 1, 20}};
+      surface.Polyline(across);
+      surface.SetBrush(Brush::Solid(Qt::green));
+      surface.FillRect(QRect(0, 24, kSize, kSize));
+      surface.ClearClip();
+      surface.Line({0, 2}, {kSize - 1, 2});  // the blue pen set while clipped
+    }
+    EXPECT_EQ(image.pixelColor(9, 20), white);
+    EXPECT_EQ(image.pixelColor(10, 20), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(29, 20), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(30, 20), white);
+    EXPECT_EQ(image.pixelColor(5, 26), white);
+    EXPECT_EQ(image.pixelColor(15, 29), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(15, 30), white);  // outside the painter's clip
+    EXPECT_EQ(image.pixelColor(1, 2), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(kSize - 3, 2), QColor(Qt::blue));
+  }
+}
+
 // Whatever is drawn after dotted lines lies on top of them, as it would on the pen's dots.
 // The reference paints through a clip that covers the whole image: it changes no pixel but
 // keeps the dotted lines on the pen.

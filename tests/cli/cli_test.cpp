@@ -146,11 +146,11 @@ TEST(CliInfo, RealRecordingsSummarisedInEitherUnits) {
       {"real-01.json",
        false,
        "#18 Eithopian DP Shakios Korommii with sm new DP mix 490g  ",
-       {"Preheat: 215°C    AT: 67°C", "Roasted 9:36 to 191.4°C", "Weight loss: 65g / 13.3%"}},
+       {"Preheat: 215°C    AT: 19.4°C", "Roasted 9:36 to 191.4°C", "Weight loss: 65g / 13.3%"}},
       {"real-01.json",
        true,
        "#18 Eithopian DP Shakios Korommii with sm new DP mix 17.3oz  ",
-       {"Preheat: 419°F    AT: 152.6°F", "Roasted 9:36 to 376.5°F", "Weight loss: 2.3oz / 13.3%"}},
+       {"Preheat: 419°F    AT: 67°F", "Roasted 9:36 to 376.5°F", "Weight loss: 2.3oz / 13.3%"}},
       // A roasted weight with a decimal, stored as text; no room temperature.
       {"real-03.json",
        false,
@@ -279,15 +279,15 @@ TEST(CliChart, LayoutJsonDescribesTheComposition) {
   for (const QJsonValue& label : yLabels)
     EXPECT_EQ(std::fmod(label.toObject()[QStringLiteral("value")].toDouble(), 10.0), 0.0);
   EXPECT_GE(yLabels.last().toObject()[QStringLiteral("value")].toDouble(), 480);
-  QStringList titles;
-  int inLegend = 0;
+  QStringList titles, inLegend;
   for (const QJsonValue& s : layout[QStringLiteral("series")].toArray()) {
     titles << s.toObject()[QStringLiteral("title")].toString();
-    inLegend += s.toObject()[QStringLiteral("inLegend")].toBool();
+    if (s.toObject()[QStringLiteral("inLegend")].toBool()) inLegend << titles.last();
   }
   EXPECT_EQ(titles.count(QStringLiteral("Bean temp")), 2);
-  EXPECT_EQ(inLegend, titles.size() / 2 - 1)
-      << "only the first profile's curves, not its phase bar";
+  EXPECT_EQ(inLegend.count(QStringLiteral("Bean temp")), 2) << "each roast's curves";
+  EXPECT_EQ(inLegend.count(QStringLiteral("Phases")), 0);
+  EXPECT_EQ(titles.count(QStringLiteral("Power")), 1) << "the first roast's settings only";
   QStringList markers;
   for (const QJsonValue& m : layout[QStringLiteral("markers")].toArray())
     markers << m.toObject()[QStringLiteral("name")].toString();

@@ -138,9 +138,13 @@ TEST(ProfileFields, RoomTemperatureAndHumidity) {
       {R"({"ambient":"50 f"})", 10, 0},
       {R"({"ambient":"18 °C"})", 18, 0},
       {R"({"ambient":"42"})", 42, 0},
+      // A bare figure above 50 cannot be a room in Celsius: it was typed in Fahrenheit.
+      {R"({"ambient":50})", 50, 0},
+      {R"({"ambient":68})", 20, 0},
+      {R"({"ambient":"86 C"})", 86, 0},
       // Older recordings: read when the newer fields are absent or 0.
-      {R"({"ambientTemp":"58","roomHumidity":"77"})", 58, 77},
-      {R"({"ambient":0,"humidity":"0","ambientTemp":"78","roomHumidity":"50"})", 78, 50},
+      {R"({"ambientTemp":"18","roomHumidity":"77"})", 18, 77},
+      {R"({"ambient":0,"humidity":"0","ambientTemp":"77","roomHumidity":"50"})", 25, 50},
       {R"({"ambient":"64 F","ambientTemp":"10","humidity":30,"roomHumidity":"28"})", 160.0 / 9.0,
        30},
       // A stored 0 is "not entered", in any unit.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -418,6 +420,64 @@ TEST(ApplicationIdentity, WindowTitlesAreLeftAsTheProgramSetsThem) {
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
   QCoreApplication::setApplicationName(name);
   QCoreApplication::setOrganizationName(organisation);
+}
+
+// The readout never shows values of an earlier chart: it hides when the mouse leaves and
+// follows a new profile, a new size and a new unit without the mouse moving.
+TEST_F(MainWindowTest, ReadoutHidesOnLeaveAndFollowsEveryRedraw) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  Start();
+  SelectRows({0});
+  ASSERT_TRUE(WaitForDraw(0));
+  ChartWidget& chart = m_window->Chart();
+  auto move = [&](QPoint pos) {
+    QMouseEvent event(QEvent::MouseMove, pos, chart.mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&chart, &event);
+  };
+  auto settle = [] { QCoreApplication::processEvents(); };
+  const chart::PixelRect plot = chart.Chart().LayoutResult().plot;
+  const QPoint inside((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+  QLabel* bean = m_window->lblBT;
+
+  move(inside);
+  ASSERT_TRUE(bean->isVisibleTo(m_window.get()));
+  EXPECT_TRUE(bean->text().endsWith(QStringLiteral("°C")));
+  EXPECT_FALSE(m_window->lblMusPos->isVisibleTo(m_window.get()));
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&chart, &leave);
+  EXPECT_FALSE(bean->isVisibleTo(m_window.get()));
+  EXPECT_FALSE(m_window->lblRT->isVisibleTo(m_window.get()));
+  EXPECT_TRUE(m_window->lblMusPos->isVisibleTo(m_window.get()));
+  // Nor does a drawing after the mouse left bring it back.
+  const int draws = m_window->DrawCount();
+  SelectRows({1});
+  ASSERT_TRUE(WaitForDraw(draws));
+  settle();
+  EXPECT_FALSE(bean->isVisibleTo(m_window.get()));
+
+  // Another profile under a mouse that stays: the new profile's values.
+  move(inside);
+  const QString firstText = bean->text();
+  SelectRows({2});
+  ASSERT_TRUE(WaitForDraw(draws + 1));
+  settle();
+  ASSERT_TRUE(bean->isVisibleTo(m_window.get()));
+  EXPECT_NE(bean->text(), firstText);
+
+  // A smaller chart moves the label to the curve's new height.
+  const int topBefore = bean->y();
+  chart.resize(chart.width(), chart.height() - 120);
+  settle();
+  EXPECT_NE(bean->y(), topBefore);
+
+  // Another unit: the label speaks it at once.
+  m_dialog->cmbTemp->setCurrentIndex(1);
+  m_dialog->accept();
+  settle();
+  ASSERT_TRUE(bean->isVisibleTo(m_window.get()));
+  EXPECT_TRUE(bean->text().endsWith(QStringLiteral("°F"))) << bean->text().toStdString();
 }
 
 TEST(SingleInstance, SecondStartKnocksAndEnds) {
