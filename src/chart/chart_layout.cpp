@@ -278,8 +278,11 @@ void Layouter::Legend() {
   o.legend.left = o.legend.right - (widest + 42);
   o.legend.top = o.plot.top;
   o.legend.bottom = o.legend.top + running;
-  o.plot.right = o.legend.left - 34;
-  if (m_titleShown) o.title.right = o.legend.left - 34;
+  // The right axis title is written upwards from 28 pixels right of the plot; a tall legend
+  // reaches down to it, so the gap holds the whole title.
+  const int gap = m_chart.AxisYRight() ? std::max(34, 28 + t + 4) : 34;
+  o.plot.right = o.legend.left - gap;
+  if (m_titleShown) o.title.right = o.legend.left - gap;
 }
 
 void Layouter::XAxis(const ChartRanges& ranges) {

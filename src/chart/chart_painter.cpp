@@ -21,6 +21,10 @@ const QColor kSilver(192, 192, 192);
 const QColor kGrey(128, 128, 128);
 const QColor kSelection(255, 0, 0);
 
+// Space kept between two X labels of an evenly divided axis, so "1:00" and "2:00" never
+// read as one "1:002:00".
+constexpr int kMinXLabelGap = 6;
+
 QRect Box(int left, int top, int right, int bottom) {
   return QRect(left, top, right - left, bottom - top);
 }
@@ -54,6 +58,7 @@ class Painter {
   void Legend();
   void Title();
   void XAxis();
+  int XLabelStride() const;
   void YAxis();
   void TextBox();
   void Note();
@@ -182,6 +187,26 @@ void Painter::Title() {
   m_s.WrappedText(m_layout.title.ToQRect(), m_chart.Title());
 }
 
+// On an evenly divided axis that is too narrow for every label, every second, fifth, tenth
+// ... label is shown, so the labels shown keep one step between them; skipping only the
+// labels that touch their neighbour would leave an irregular row. Category axes (one label
+// per value) keep skipping label by label.
+int Painter::XLabelStride() const {
+  const std::vector<TAxisLabel>& labels = m_layout.xLabels;
+  const int n = static_cast<int>(labels.size());
+  if (m_layout.onePerValue || n < 2) return 1;
+  const double pitch = double(labels.back().px - labels.front().px) / (n - 1);
+  if (pitch <= 0) return 1;
+  int widest = 0;
+  for (const TAxisLabel& label : labels)
+    widest = std::max(widest, m_chart.Metrics().Extent(m_chart.AxisFont(), label.text).width());
+  if (widest + kMinXLabelGap <= pitch) return 1;
+  for (int stride : {2, 5, 10, 15, 20, 30, 60, 120, 300, 600}) {
+    if (widest + kMinXLabelGap <= pitch * stride) return stride;
+  }
+  return n;
+}
+
 void Painter::XAxis() {
   const ChartLayout& o = m_layout;
   const PixelRect& plot = o.plot;
@@ -196,19 +221,20 @@ void Painter::XAxis() {
 
   AxisFont();
   const int n = static_cast<int>(o.xLabels.size());
+  const int stride = XLabelStride();
   int previousRight = INT_MIN;
   for (int i = 0; i < n; ++i) {
     const TAxisLabel& label = o.xLabels[i];
     // A label that would touch the previous one is skipped; its left edge cannot clear the
     // previous label when its centre does not, so most skipped labels are never measured.
-    if (label.px > previousRight) {
+    if (i % stride == 0 && label.px > previousRight) {
       // Measured by the chart, which keeps the widths from one paint to the next; every
       // surface measures by the same rules, so the width is the one the surface would give.
       const int width = m_chart.Metrics().Extent(m_chart.AxisFont(), label.text).width();
       const int left = label.px - width / 2;
       if (left > previousRight) {
         m_s.Text(left, plot.bottom + 4, label.text);
-        previousRight = left + width;
+        previousRight = left + width + (stride > 1 ? kMinXLabelGap : 0);
       }
     }
     // Dense category axes put many labels on one pixel column: one tick covers them all.

@@ -246,6 +246,13 @@ TEST_F(ChartLayoutTest, LegendStacksFromTheLastSeries) {
   EXPECT_EQ(legend.Height(), 30 + cHeight + 2 + 20 + 2 + 10);
   EXPECT_EQ(legend.right, 800 - 20 + 6);
   EXPECT_EQ(Layout().plot.right, legend.left - 34);
+
+  // With a right axis its title, written upwards 28 pixels right of the plot, stays clear of
+  // a legend tall enough to reach it.
+  chart.SetAxisYRight(true);
+  chart.SetAxisYRightTitle("Bean ROR");
+  chart.Layout(800, 500);
+  EXPECT_GE(Layout().legend.left, Layout().plot.right + 28 + t);
 }
 
 // Series of several recordings: the legend lists group 0 first, each group under its

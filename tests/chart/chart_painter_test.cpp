@@ -261,6 +261,43 @@ TEST_F(ChartPainterTest, OverlappingXLabelsAreSkippedButGridLinesStay) {
   }
 }
 
+// A minutes axis too narrow for a label per minute shows every second (or fifth ...) label,
+// with room between them, never an irregular row of labels that touch.
+TEST_F(ChartPainterTest, CrowdedMinuteLabelsKeepOneStep) {
+  chart.SetAxisXMinutes(true);
+  chart.SetAxisXScale(60);
+  chart.SetShowLegend(false);
+  TNiceSeries& series = chart.AddSeries(skLine, true);
+  for (int x = 0; x <= 720; x += 10) series.AddXY(x, {}, {}, 100 + x / 10.0, x);
+  struct Case {
+    int width;
+    QStringList shown;
+  };
+  const Case cases[] = {
+      {1200,
+       {"0:00", "1:00", "2:00", "3:00", "4:00", "5:00", "6:00", "7:00", "8:00", "9:00", "10:00",
+        "11:00", "12:00", "13:00"}},
+      {420, {"0:00", "2:00", "4:00", "6:00", "8:00", "10:00", "12:00"}},
+      {200, {"0:00", "5:00", "10:00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    chart.SetClientSize({c.width, 500});
+    Paint();
+    const ChartLayout& layout = chart.LayoutResult();
+    QStringList shown;
+    int previousRight = -1000;
+    for (const Op& op : OpsOf(Kind::Text)) {
+      if (op.rect.top() != layout.plot.bottom + 4) continue;
+      shown << op.text;
+      EXPECT_GE(op.rect.left() - previousRight, c.shown.size() < 14 ? 6 : 1)
+          << op.text.toStdString();
+      previousRight = op.rect.right();
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 TEST_F(ChartPainterTest, ZeroGridLineIsSolidAndRestartsTheAlternation) {
   chart.SetShowXGrid(false);
   TNiceSeries& series = chart.AddSeries(skLine, true);
