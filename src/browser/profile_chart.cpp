@@ -1,9 +1,9 @@
 #include "browser/profile_chart.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
+#include "profile/profile_file.h"
 #include "profile/profile_routines.h"
 
 namespace kavrilo::browser {
@@ -13,8 +13,7 @@ using chart::TNiceSeries;
 
 namespace {
 
-const QString kNotAProfile =
-    QStringLiteral("The chosen file doesn't seem to be a valid Bullet profile");
+const QString kNotAProfile = QString::fromLatin1(kNotAProfileText);
 const QString kReadError = QStringLiteral("Error reading file");
 
 // The colours of a roast compared with the first one: shades of one hue, none of them a
@@ -107,17 +106,14 @@ QString TProfileChart::Ror(double celsiusPerMinute) const {
 
 std::optional<TChartMessage> TProfileChart::Load(const QString& path, bool append,
                                                  bool fromSelection) {
-  json::JsonPtr value;
-  try {
-    value = json::LoadJsonFile(QFile::encodeName(path).toStdString());
-  } catch (const json::EJsonFileError& e) {
-    return TChartMessage{kNotAProfile + u'\n' + QString::fromStdString(e.what()), kReadError,
-                         TChartMessage::Icon::Error};
+  TLoadedProfile loaded = LoadProfile(path);
+  if (!loaded.Ok()) {
+    // What kept the file from being read is said below the usual text.
+    const QString text =
+        loaded.NotAProfile() ? kNotAProfile : kNotAProfile + u'\n' + loaded.message;
+    return TChartMessage{text, kReadError, TChartMessage::Icon::Error};
   }
-  if (!value || value->KindCode() != json::jsObject)
-    return TChartMessage{kNotAProfile, kReadError, TChartMessage::Icon::Error};
-  std::unique_ptr<TqsJSONobject> doc(static_cast<TqsJSONobject*>(value.release()));
-  return LoadDocument(std::move(doc), path, append, fromSelection);
+  return LoadDocument(std::move(loaded.document), path, append, fromSelection);
 }
 
 std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSONobject> document,

@@ -1,10 +1,15 @@
 #include "browser/profile_list.h"
 
+#include <dirent.h>
+
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -52,8 +57,8 @@ QString TProfileList::CaptionFor(int count, const QString& folder) {
 
 QStringList TProfileList::ProfileFileNames(const QString& folder) {
   QStringList names;
-  // Files only: a folder, socket or pipe named like a profile is no profile, and opening a
-  // pipe would wait for a writer.
+  // Files only: a folder, socket or pipe named like a profile is no profile. A link is
+  // listed whatever it points to; the reader refuses all but regular files.
   QDirIterator it(folder, {QStringLiteral("*.json")}, QDir::Files | QDir::Hidden);
   while (it.hasNext()) {
     it.next();
@@ -62,9 +67,24 @@ QStringList TProfileList::ProfileFileNames(const QString& folder) {
   return names;
 }
 
+QString TProfileList::FolderReadProblem(const QString& folder) {
+  // The listing itself says nothing of a folder it may not open: it only comes out empty.
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (dir) {
+    ::closedir(dir);
+    return {};
+  }
+  const int error = errno;
+  if (error == ENOENT || error == ENOTDIR) return {};
+  return QStringLiteral("The folder \"%1\" cannot be read: %2.")
+      .arg(folder, QString::fromLocal8Bit(std::strerror(error)));
+}
+
 int TProfileList::Fill(const QString& folder, const settings::TUserSettings& settings) {
   m_rows.clear();
   m_problems.clear();
+  m_folderProblem = FolderReadProblem(folder);
+  if (!m_folderProblem.isEmpty()) m_problems.append(m_folderProblem);
   const QStringList names = ProfileFileNames(folder);
   const QDir dir(folder);
   const TRowOptions options = TRowOptions::From(settings, m_locale);

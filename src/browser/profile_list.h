@@ -30,8 +30,11 @@ class TProfileList {
   int Fill(const QString& folder, const settings::TUserSettings& settings);
   // "Kavrilo         | N profiles in FOLDER" after the last fill.
   const QString& Caption() const { return m_caption; }
-  // One message per file of the last fill that could not be read.
+  // One message per file of the last fill that could not be read, or that was too large to
+  // be a profile; first, when the folder itself could not be read, that message.
   const QStringList& Problems() const { return m_problems; }
+  // Why the folder of the last fill could not be read; empty when it could (or is absent).
+  const QString& FolderProblem() const { return m_folderProblem; }
 
   // Replaces the rows with given ones, as a fill would leave them.
   void Assign(std::vector<TProfileRow> rows);
@@ -62,6 +65,8 @@ class TProfileList {
   static QString CaptionFor(int count, const QString& folder);
   // The profile files of folder in file-system order, names without folder.
   static QStringList ProfileFileNames(const QString& folder);
+  // Why folder cannot be listed, in the user's words; empty when it can or does not exist.
+  static QString FolderReadProblem(const QString& folder);
 
  private:
   std::vector<TProfileRow> m_rows;
@@ -71,6 +76,7 @@ class TProfileList {
   bool m_descending = false;
   QString m_caption;
   QStringList m_problems;
+  QString m_folderProblem;
 };
 
 }  // namespace kavrilo::browser

@@ -71,7 +71,7 @@ TProfileRow MakeProfileRow(const profile::TqsJSONobject& doc, const QString& fil
   if (name.isEmpty()) name = profile::ReadText(doc, key::beanName);
   row.Text(colRoastName) = std::move(name);
 
-  row.weightGrams = profile::ReadNumber(doc, key::weightGreen);
+  row.weightGrams = profile::ReadWeight(doc, key::weightGreen);
   row.Text(colWeight) = profile::WeightOrDash(row.weightGrams, options.weightUnit, options.locale);
   row.Text(colRating) = NumberText(profile::ReadRating(doc), scratch);
 

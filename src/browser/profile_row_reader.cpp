@@ -1,13 +1,7 @@
 #include "browser/profile_row_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <array>
-#include <cerrno>
-#include <cstring>
 
 #include "profile/json_scan.h"
 
@@ -23,11 +17,6 @@ namespace {
 constexpr std::array<std::string_view, 10> kRowKeys = {
     key::dateTime, key::roastName,      key::beanName,   key::weightGreen,    key::roastRating,
     key::rating,   key::virtualSamples, key::sampleRate, key::totalRoastTime, key::roastEndIndex};
-
-QString ErrorText(const QString& path, int error) {
-  return QStringLiteral("Cannot open file \"%1\". %2")
-      .arg(path, QString::fromLocal8Bit(std::strerror(error)));
-}
 
 }  // namespace
 
@@ -67,51 +56,26 @@ std::optional<TProfileRow> TProfileRowReader::RowOfText(std::string_view text,
 
 TRowReadResult TProfileRowReader::Read(const QString& path, const QString& fileName) {
   TRowReadResult result;
-  const QByteArray encoded = QFile::encodeName(path);
-  const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.status = errno == ENOENT ? TRowReadStatus::Vanished : TRowReadStatus::Unreadable;
-    if (result.status == TRowReadStatus::Unreadable) result.problem = ErrorText(path, errno);
-    return result;
+  const files::TReadResult read =
+      files::ReadRegularFile(QFile::encodeName(path).toStdString(), m_buffer);
+  switch (read.problem) {
+    case files::TReadProblem::None:
+      break;
+    case files::TReadProblem::Missing:
+      result.status = TRowReadStatus::Vanished;
+      return result;
+    case files::TReadProblem::Folder:
+    case files::TReadProblem::NotAFile:
+      // Only regular files are profiles, also behind a link; a pipe is never opened.
+      return result;
+    case files::TReadProblem::TooLarge:
+    case files::TReadProblem::Unreadable:
+      result.status = TRowReadStatus::Unreadable;
+      result.problem =
+          QString::fromLocal8Bit(read.message.data(), static_cast<qsizetype>(read.message.size()));
+      return result;
   }
-  struct stat info {};
-  std::size_t size = 0;
-  int error = 0;
-  if (::fstat(fd, &info) != 0) {
-    error = errno;
-  } else if (S_ISDIR(info.st_mode)) {
-    error = EISDIR;
-  } else {
-    // One byte more than the size tells whether the file grew meanwhile.
-    const std::size_t want = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
-    if (m_capacity < want) {
-      m_buffer.reset(new char[want]);
-      m_capacity = want;
-    }
-    for (;;) {
-      if (size == m_capacity) {
-        std::unique_ptr<char[]> bigger(new char[m_capacity * 2]);
-        std::memcpy(bigger.get(), m_buffer.get(), size);
-        m_buffer = std::move(bigger);
-        m_capacity *= 2;
-      }
-      const ssize_t n = ::read(fd, m_buffer.get() + size, m_capacity - size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = errno;
-        break;
-      }
-      if (n == 0) break;
-      size += static_cast<std::size_t>(n);
-    }
-  }
-  ::close(fd);
-  if (error != 0) {
-    result.status = TRowReadStatus::Unreadable;
-    result.problem = ErrorText(path, error);
-    return result;
-  }
-  std::optional<TProfileRow> row = RowOfText(std::string_view(m_buffer.get(), size), fileName);
+  std::optional<TProfileRow> row = RowOfText(m_buffer.View(), fileName);
   if (!row) return result;
   result.status = TRowReadStatus::Row;
   result.row = std::move(*row);

@@ -7,14 +7,15 @@
 #include <memory>
 
 #include "browser/profile_row.h"
+#include "profile/file_access.h"
 
 namespace kavrilo::browser {
 
 enum class TRowReadStatus {
   Row,         // the file gave a row
-  NotProfile,  // not JSON, or not a JSON object: skipped without a word
+  NotProfile,  // not a regular file, not JSON, or not a JSON object: skipped without a word
   Vanished,    // gone since the folder was listed
-  Unreadable,  // exists but cannot be read: reported
+  Unreadable,  // exists but cannot be read, or is too large to be a profile: reported
 };
 
 struct TRowReadResult {
@@ -38,8 +39,7 @@ class TProfileRowReader {
 
  private:
   TRowOptions m_options;
-  std::unique_ptr<char[]> m_buffer;
-  std::size_t m_capacity = 0;
+  files::TFileBuffer m_buffer;
 };
 
 }  // namespace kavrilo::browser

@@ -56,8 +56,8 @@ TProfileSummary MakeProfileSummary(const TqsJSONobject& doc,
 
   // The stored weights as they are: 453.592 g roasted to 384.986 g lost 15.1 %, not the
   // 15.2 % of whole grams.
-  const double green = ReadNumber(doc, key::weightGreen);
-  const double roasted = ReadNumber(doc, key::weightRoasted);
+  const double green = ReadWeight(doc, key::weightGreen);
+  const double roasted = ReadWeight(doc, key::weightRoasted);
   QString loss = QStringLiteral("-");
   if (green != 0.0 && roasted != 0.0)
     loss = FormatWeight(green - roasted, settings.weightUnit, locale) + QStringLiteral(" / ") +

@@ -1,13 +1,13 @@
 #include "chart/chart_save.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "chart/chart_export.h"
@@ -16,6 +16,7 @@
 #include "chart/qpainter_surface.h"
 #include "imaging/bitmap_codec.h"
 #include "imaging/jpeg_codec.h"
+#include "profile/file_access.h"
 
 namespace kavrilo::chart {
 
@@ -131,6 +132,12 @@ QByteArray RenderChartFile(TNiceChart& chart, PictureFormat format, QString* err
 
 ChartFileResult SaveChart(const QString& fileName, TNiceChart& chart) {
   ChartFileResult result;
+  // Any other name means JPEG, but a picture under a profile's name is a profile lost.
+  if (QFileInfo(fileName).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0) {
+    result.error = QStringLiteral("A picture is not saved under a profile's name (.json): \"%1\"")
+                       .arg(fileName);
+    return result;
+  }
   QString error;
   const QByteArray bytes = RenderChartFile(chart, PictureFormatFor(fileName), &error);
   if (!error.isEmpty() || bytes.isEmpty()) {
@@ -138,11 +145,13 @@ ChartFileResult SaveChart(const QString& fileName, TNiceChart& chart) {
                        .arg(fileName, error.isEmpty() ? QStringLiteral("it is empty.") : error);
     return result;
   }
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    result.error = QStringLiteral("The picture could not be saved as \"%1\": %2")
-                       .arg(fileName, file.errorString());
-  }
+  const files::TWriteResult written = files::WriteFileReplacing(
+      QFile::encodeName(fileName).toStdString(),
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!written.Ok())
+    result.error = QStringLiteral("The picture could not be saved: %1")
+                       .arg(QString::fromLocal8Bit(written.message.data(),
+                                                   static_cast<qsizetype>(written.message.size())));
   return result;
 }
 

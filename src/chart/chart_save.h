@@ -24,8 +24,10 @@ struct ChartFileResult {
 // The bytes of the picture file, or empty with error set.
 QByteArray RenderChartFile(TNiceChart& chart, PictureFormat format, QString* error = nullptr);
 
-// Writes the picture through a temporary file in the target folder that replaces the target
-// only once complete: a failure leaves no file and an existing file as it was.
+// Writes the picture by files::WriteFileReplacing: through a temporary file in the target's
+// folder that replaces it only once complete (a failure leaves no file and an existing file
+// as it was), following links, writing through pipes and devices, refusing a read-only
+// target. A ".json" name is refused: the picture would take a profile's place.
 ChartFileResult SaveChart(const QString& fileName, TNiceChart& chart);
 
 }  // namespace kavrilo::chart

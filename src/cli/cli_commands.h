@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringList>
+#include <string_view>
 
 namespace kavrilo::cli {
 
@@ -22,5 +23,11 @@ int RunEdit(const QStringList& args);
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);
+
+// Writes text (UTF-8) to standard output and flushes it. A failed write (a full disk, a
+// closed pipe, /dev/full) is reported and gives false, so the command cannot exit 0 after
+// losing its output.
+bool WriteOutput(const QString& text);
+bool WriteOutput(std::string_view bytes);
 
 }  // namespace kavrilo::cli

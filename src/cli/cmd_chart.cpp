@@ -1,13 +1,15 @@
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTextStream>
 
 #include "browser/profile_chart.h"
 #include "chart/chart_save.h"
 #include "chart/qpainter_surface.h"
 #include "cli/chart_layout_json.h"
 #include "cli/cli_commands.h"
+#include "profile/file_access.h"
+#include "profile/profile_file.h"
 
 namespace kavrilo::cli {
 
@@ -72,6 +74,13 @@ int RunChart(const QStringList& args) {
     return 2;
   }
 
+  // A picture never takes the place of a profile, not even of one named without ".json".
+  if (!out.isEmpty())
+    if (const auto problem = profile::PictureTargetProblem(out)) {
+      PrintError(*problem);
+      return 1;
+    }
+
   chart::TNiceChart chart;
   browser::SetupProfileChart(chart, settings);
   chart.SetClientSize(QSize(width, height));
@@ -88,9 +97,7 @@ int RunChart(const QStringList& args) {
 
   if (layoutJson) {
     chart.Layout(width, height);
-    QTextStream(stdout) << QString::fromStdString(
-                               json::GenerateJsonText(ChartLayoutJson(chart).get()))
-                        << "\n";
+    if (!WriteOutput(json::GenerateJsonText(ChartLayoutJson(chart).get()) + "\n")) return 1;
   }
   if (!out.isEmpty() && asShown) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -100,8 +107,21 @@ int RunChart(const QStringList& args) {
       chart::QPainterSurface surface(painter);
       chart.Paint(surface);
     }
-    if (!image.save(out, "PNG")) {
-      PrintError(out + QStringLiteral(": the picture could not be written"));
+    if (const auto problem = profile::PictureTargetProblem(out)) {
+      PrintError(*problem);
+      return 1;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+      PrintError(out + QStringLiteral(": the picture could not be made"));
+      return 1;
+    }
+    const files::TWriteResult written = files::WriteFileReplacing(
+        QFile::encodeName(out).toStdString(), std::string_view(png.constData(), png.size()));
+    if (!written.Ok()) {
+      PrintError(out + QStringLiteral(": ") + QString::fromStdString(written.message));
       return 1;
     }
   } else if (!out.isEmpty()) {

@@ -1,9 +1,9 @@
-#include <QFile>
 #include <QTextStream>
 
 #include "cli/cli_commands.h"
 #include "cli/profile_info.h"
 #include "profile/profile.h"
+#include "profile/profile_file.h"
 
 namespace kavrilo::cli {
 
@@ -52,31 +52,23 @@ int RunInfo(const QStringList& args) {
     PrintError(kUsage);
     return 2;
   }
-  json::JsonPtr doc;
-  try {
-    doc = json::LoadJsonFile(QFile::encodeName(file).toStdString());
-  } catch (const json::EJsonFileError& e) {
-    PrintError(QString::fromStdString(e.what()));
+  const profile::TLoadedProfile loaded = profile::LoadProfile(file);
+  if (!loaded.Ok()) {
+    PrintError(loaded.NotAProfile()
+                   ? QStringLiteral("%1: %2").arg(file, QLatin1String(profile::kNotAProfileText))
+                   : loaded.message);
     return 1;
   }
-  if (!QFile::exists(file)) {
-    PrintError(QStringLiteral("%1: no such file").arg(file));
-    return 1;
-  }
-  if (!doc || doc->KindCode() != json::jsObject ||
-      !profile::IsProfile(*static_cast<json::TqsJSONobject*>(doc.get()))) {
-    PrintError(
-        QStringLiteral("%1: The chosen file doesn't seem to be a valid Bullet profile").arg(file));
-    return 1;
-  }
-  const auto info = GatherProfileInfo(*static_cast<json::TqsJSONobject*>(doc.get()), settings);
-  QTextStream out(stdout);
+  const auto info = GatherProfileInfo(*loaded.document, settings);
+  QString text;
+  QTextStream out(&text);
   if (asJson) {
     out << QString::fromStdString(json::GenerateJsonText(info.get())) << "\n";
   } else {
     PrintLines(out, *info, QString());
   }
-  return 0;
+  out.flush();
+  return WriteOutput(text) ? 0 : 1;
 }
 
 }  // namespace kavrilo::cli

@@ -136,16 +136,18 @@ int RunList(const QStringList& args) {
   list.Fill(folder, settings);
   if (sortColumn >= 0) list.SortBy(sortColumn, descending);
 
-  QTextStream out(stdout);
+  QString text;
+  QTextStream out(&text);
   out << list.Caption() << '\n';
   for (const browser::TProfileRow& row : list.Rows()) {
     for (int c = 0; c < browser::kProfileColumnCount; ++c) out << Field(row.Text(c)) << '\t';
     out << MainIconWord(row.mainIcon) << '\t' << StateIconWord(row.stateIcon) << '\n';
   }
   out.flush();
+  const bool written = WriteOutput(text);
   for (const QString& problem : list.Problems()) PrintError(problem);
   // Rows were listed, but not every file: a script must not take that for a full list.
-  return list.Problems().isEmpty() ? 0 : 1;
+  return written && list.Problems().isEmpty() ? 0 : 1;
 }
 
 }  // namespace kavrilo::cli

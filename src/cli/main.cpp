@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <memory>
 
@@ -15,6 +17,22 @@ namespace kavrilo::cli {
 void PrintError(const QString& message) {
   QTextStream err(stderr);
   err << "kavrilo-cli: " << message << Qt::endl;
+}
+
+bool WriteOutput(std::string_view bytes) {
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  const bool flushed = std::fflush(stdout) == 0;
+  if (written && flushed && !std::ferror(stdout)) return true;
+  const int error = errno != 0 ? errno : EIO;
+  PrintError(QStringLiteral("cannot write to standard output: %1")
+                 .arg(QString::fromLocal8Bit(std::strerror(error))));
+  return false;
+}
+
+bool WriteOutput(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  return WriteOutput(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 namespace {
@@ -79,7 +97,17 @@ int main(int argc, char** argv) {
     PrintHelp(stdout);
     return 0;
   }
-  if (chosen) return chosen->run(args);
+  if (chosen) {
+    // Whatever goes wrong inside a command ends it with a message, never with an abort.
+    try {
+      return chosen->run(args);
+    } catch (const std::exception& e) {
+      PrintError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+      PrintError(QStringLiteral("unexpected failure"));
+    }
+    return 1;
+  }
   PrintError(QStringLiteral("unknown command \"%1\"; see kavrilo-cli --help").arg(command));
   return 2;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "profile/profile.h"
+#include "profile/profile_file.h"
 #include "profile/profile_routines.h"
 
 namespace kavrilo::conversions {
@@ -18,16 +19,11 @@ QStringList MarkRate1Files(const QString& folder) {
   for (const QString& name : dir.entryList(
            {QStringLiteral("*.json")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
     if (name.contains(marker)) continue;
-    try {
-      const json::JsonPtr value =
-          json::LoadJsonFile(QFile::encodeName(dir.filePath(name)).toStdString());
-      if (!value || value->KindCode() != json::jsObject) continue;
-      if (profile::ReadInt(*static_cast<const profile::TqsJSONobject*>(value.get()),
-                           profile::key::sampleRate) == 1)
-        rate1 << name;
-    } catch (const json::EJsonFileError&) {
-      // An unreadable file is not a profile to rename.
-    }
+    // Only regular files are read, by what a link points to: a pipe named like a profile
+    // must not hold up the start. Whatever cannot be loaded is not a profile to rename.
+    const profile::TLoadedProfile loaded = profile::LoadProfile(dir.filePath(name));
+    if (loaded.Ok() && profile::ReadInt(*loaded.document, profile::key::sampleRate) == 1)
+      rate1 << name;
   }
   for (const QString& name : rate1) {
     const QString target = profile::MarkedFileName(name, profile::mkOneSample);

@@ -220,7 +220,7 @@ std::u16string TqsJSONcustomlist::GetWideStringAt(int index) const {
 
 double TqsJSONcustomlist::GetDoubleAt(int index) const {
   const auto* n = ReadAs<TqsJSONnumber, jsNumber>(ReadTarget(index));
-  return n ? static_cast<double>(n->Number()) : 0.0;
+  return n ? n->AsDouble() : 0.0;
 }
 
 bool TqsJSONcustomlist::GetBooleanAt(int index) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,7 +32,8 @@ class EInvalidCast : public std::runtime_error {
   EInvalidCast() : std::runtime_error("Invalid class typecast") {}
 };
 
-// Raised by SaveJsonFile when the file cannot be written; the old file is then untouched.
+// Raised by LoadJsonFile and SaveJsonFile when the file cannot be read or written; the old
+// file is then untouched.
 class EJsonFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -100,7 +102,8 @@ class TqsJSONnumber final : public TqsJSONbase {
   TqsJSONnumber(std::uint64_t digits, int exponent, bool negative);
 
   long double Number() const;
-  // The value as the nearest double (what GetValue gives).
+  // The value as the nearest double (what GetValue gives); beyond the range of doubles the
+  // largest one of that sign.
   double AsDouble() const;
   void SetNumber(long double value);
 
@@ -192,7 +195,12 @@ inline double TqsJSONnumber::AsDouble() const {
       return DecimalNegative() && value != 0.0 ? -value : value;
     }
   }
-  return static_cast<double>(Number());
+  // Beyond the range of a double a number reads as the largest double, not as infinity.
+  const long double value = Number();
+  constexpr long double kLargest = std::numeric_limits<double>::max();
+  if (value > kLargest) return std::numeric_limits<double>::max();
+  if (value < -kLargest) return -std::numeric_limits<double>::max();
+  return static_cast<double>(value);
 }
 
 class TqsJSONstring final : public TqsJSONbase {
@@ -433,11 +441,13 @@ void GenerateJsonText(const TqsJSONbase* value, std::string& out);
 void AppendJsonNumber(long double value, std::string& out);
 
 JsonPtr LoadJsonStream(std::istream& stream);
-// No file: no value (no error).
+// No file: no value (no error). Anything but a regular file (followed through links) of at
+// most files::kMaxReadSize bytes raises EJsonFileError, without waiting on a pipe.
 JsonPtr LoadJsonFile(const std::string& fileName);
 void SaveJsonStream(const TqsJSONbase* value, std::ostream& stream);
-// Writes a temporary file beside fileName and renames it over it, so the old file survives
-// any failure; a failure raises EJsonFileError. No value: nothing is written.
+// Writes by files::WriteFileReplacing (a temporary file renamed over the target, links
+// followed, pipes and devices written through); a failure raises EJsonFileError and leaves
+// the old file as it was. No value: nothing is written.
 void SaveJsonFile(const TqsJSONbase* value, const std::string& fileName);
 
 // UTF-8 to UTF-16 and back. Encoded surrogates are read as single code units and lone

@@ -13,11 +13,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
+#include "profile/file_access.h"
 #include "profile/json.h"
 #include "profile/json_arena.h"
 
@@ -35,6 +35,20 @@ inline bool IsDigit(unsigned char c) {
 locale_t CLocale() {
   static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return c;
+}
+
+// The value of a number that does not fit the exact decimal form (many digits, a large
+// exponent). Out of line: profiles hold none, and the number scan stays small.
+__attribute__((noinline, cold)) long double ConvertLongNumber(const char* start, const char* end) {
+  const char* text = start + (*start == '+' ? 1 : 0);
+  const std::string copy(text, end);
+  long double value = strtold_l(copy.c_str(), nullptr, CLocale());
+  // JSON sets no bound on numbers: one beyond the range is the largest there is, so that a
+  // single odd field does not make a whole profile unreadable.
+  if (value == HUGE_VALL || value == -HUGE_VALL)
+    value = std::copysign(std::numeric_limits<long double>::max(), value);
+  if (value == 0.0L) value = 0.0L;  // no negative zero
+  return value;
 }
 
 struct ParseFailure {
@@ -228,12 +242,7 @@ class JsonParser {
 
     if (digits <= 19 && exponent >= -kExactPow10 && exponent <= kExactPow10)
       return Make<TqsJSONnumber>(mantissa, exponent, negative);
-    const char* text = start + (*start == '+' ? 1 : 0);
-    std::string copy(text, p);
-    long double value = strtold_l(copy.c_str(), nullptr, CLocale());
-    if (value == HUGE_VALL || value == -HUGE_VALL) return Fail(JsonError::BadNumber, start);
-    if (value == 0.0L) value = 0.0L;  // no negative zero
-    return Make<TqsJSONnumber>(value);
+    return Make<TqsJSONnumber>(ConvertLongNumber(start, p));
   }
 
   static int HexDigit(unsigned char c) {
@@ -415,19 +424,11 @@ JsonPtr LoadJsonStream(std::istream& stream) {
 }
 
 JsonPtr LoadJsonFile(const std::string& fileName) {
-  std::error_code ec;
-  if (!std::filesystem::exists(fileName, ec)) return nullptr;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in || std::filesystem::is_directory(fileName, ec))
-    throw EJsonFileError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return LoadJsonStream(in);
-  in.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), size);
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return ParseJsonText(bytes);
+  files::TFileBuffer buffer;
+  const files::TReadResult read = files::ReadRegularFile(fileName, buffer);
+  if (read.problem == files::TReadProblem::Missing) return nullptr;
+  if (!read.Ok()) throw EJsonFileError(read.message);
+  return ParseJsonText(buffer.View());
 }
 
 }  // namespace kavrilo::json

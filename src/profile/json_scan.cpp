@@ -1,12 +1,10 @@
 // The scan follows the parser's grammar step by step: optional commas after values, a
 // trailing comma, "+" and leading zeros in numbers, any byte below 33 as white space, a
 // skipped byte-order mark, the depth bound, four hex digits after \u, and text after the
-// first complete value ignored. Numbers are checked, not converted: only one whose decimal
-// magnitude reaches the end of the extended range needs the conversion to tell whether it
-// overflows. Long lists of numbers, most of a profile, are checked by blocks of 64 bytes.
+// first complete value ignored. Numbers are checked, not converted: any number JSON allows
+// is accepted, as the parser reads one beyond the range as the largest. Long lists of
+// numbers, most of a profile, are checked by blocks of 64 bytes.
 #include "profile/json_scan.h"
-
-#include <locale.h>
 
 #include <cmath>
 #include <cstdint>
@@ -106,74 +104,27 @@ inline const char* ScanString(const char* p, const char* end, bool& escaped) {
   }
 }
 
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
+// Past the exponent of a number at p (its marker), or null when the parser would refuse
+// it. Kept out of line: profiles hold no exponents.
+__attribute__((noinline)) const char* ScanExponent(const char* p, const char* end) {
+  ++p;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
+  return SkipDigits(p, end);
 }
 
-// The parser converts to long double and refuses a number that overflows. A value below
-// 10^4932 is within range (the largest is about 1.19e4932); one of 10^4933 or more is not.
-constexpr long long kSafeMagnitude = 4932;
-
-// The rest of a number from its exponent marker or beyond a plain number's safe length:
-// past the number, or null when the parser would refuse it.
-__attribute__((noinline)) const char* ScanNumberTail(const char* start, const char* intBegin,
-                                                     const char* intEnd, const char* fracBegin,
-                                                     const char* fracEnd, const char* p,
-                                                     const char* end) {
-  long long exponent = 0;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-      negative = *p == '-';
-      ++p;
-    }
-    if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
-    while (p < end && IsDigit(static_cast<unsigned char>(*p))) {
-      if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
-      ++p;
-    }
-    if (negative) exponent = -exponent;
-  }
-  // The value lies in [10^(magnitude-1), 10^magnitude).
-  long long magnitude;
-  const char* lead = intBegin;
-  while (lead < intEnd && *lead == '0') ++lead;
-  if (lead < intEnd) {
-    magnitude = (intEnd - lead) + exponent;
-  } else {
-    const char* first = fracBegin;
-    while (first < fracEnd && *first == '0') ++first;
-    if (first == fracEnd) return p;  // zero, whatever the exponent
-    magnitude = -(first - fracBegin) + exponent;
-  }
-  if (magnitude <= kSafeMagnitude) return p;
-  if (magnitude - 1 > kSafeMagnitude) return nullptr;
-  const std::string text(start + (*start == '+' ? 1 : 0), p);
-  const long double value = strtold_l(text.c_str(), nullptr, CLocale());
-  return value == HUGE_VALL || value == -HUGE_VALL ? nullptr : p;
-}
-
-// Past the number at p, or null when the parser would refuse it.
+// Past the number at p, or null when the parser would refuse it. Its size does not matter:
+// the parser reads a number beyond the range as the largest one.
 KAVRILO_SCAN_INLINE const char* ScanNumber(const char* p, const char* end) {
-  const char* start = p;
   if (*p == '+' || *p == '-') ++p;
   if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
-  const char* intBegin = p;
   p = SkipDigits(p, end);
-  const char* intEnd = p;
-  const char* fracBegin = p;
-  const char* fracEnd = p;
   if (p < end && *p == '.') {
     ++p;
     if (p >= end || !IsDigit(static_cast<unsigned char>(*p))) return nullptr;
-    fracBegin = p;
     p = SkipDigits(p, end);
-    fracEnd = p;
   }
-  if ((p < end && (*p | 0x20) == 'e') || intEnd - intBegin > kSafeMagnitude)
-    return ScanNumberTail(start, intBegin, intEnd, fracBegin, fracEnd, p, end);
+  if (p < end && (*p | 0x20) == 'e') return ScanExponent(p, end);
   return p;
 }
 

@@ -1,19 +1,19 @@
 // The generator: compact text whose numbers carry 15 significant digits, written the same way
 // on every machine and in every locale.
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <limits>
 #include <ostream>
+#include <string>
 
+#include "profile/file_access.h"
 #include "profile/json.h"
 
 namespace kavrilo::json {
@@ -58,25 +58,42 @@ void EmitDecimal(const char* digits, int count, int exponent, std::string& out) 
   out.append(buffer, static_cast<std::size_t>(n));
 }
 
-// Rounds a (positive, finite) to 15 significant digits through the C library, exactly.
-void AppendSlow(long double a, std::string& out) {
+// The significant digits of a (positive, finite) rounded to count digits through the C
+// library, exactly; trailing zeros removed. Returns the number of digits, or 0.
+int RoundedDigits(long double a, int count, char* digits, int& exponent) {
   char buffer[64];
   locale_t previous = uselocale(CLocale());
-  int n = std::snprintf(buffer, sizeof buffer, "%.14Le", a);
+  const int n = std::snprintf(buffer, sizeof buffer, "%.*Le", count - 1, a);
   uselocale(previous);
-  if (n <= 0) {
+  if (n <= 0) return 0;
+  int taken = 0;
+  const char* p = buffer;
+  while (*p && *p != 'e') {
+    if (*p >= '0' && *p <= '9' && taken < count) digits[taken++] = *p;
+    ++p;
+  }
+  exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  while (taken > 1 && digits[taken - 1] == '0') --taken;
+  return taken;
+}
+
+// Rounds a (positive, finite) to 15 significant digits. Near the largest double those can
+// round up beyond it, and a reader of doubles would then see infinity: such a value gets the
+// 17 digits that always read back as the same double.
+void AppendSlow(long double a, std::string& out) {
+  char digits[24];
+  int exponent = 0;
+  int count = RoundedDigits(a, 15, digits, exponent);
+  if (count == 0) {
     out.push_back('0');
     return;
   }
-  char digits[16];
-  int count = 0;
-  const char* p = buffer;
-  while (*p && *p != 'e') {
-    if (*p >= '0' && *p <= '9' && count < 15) digits[count++] = *p;
-    ++p;
+  if (exponent >= 308 && a <= static_cast<long double>(std::numeric_limits<double>::max())) {
+    std::string text(digits, static_cast<std::size_t>(count));
+    text += 'e' + std::to_string(exponent - (count - 1));
+    if (!std::isfinite(strtod_l(text.c_str(), nullptr, CLocale())))
+      count = RoundedDigits(a, 17, digits, exponent);
   }
-  int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-  while (count > 1 && digits[count - 1] == '0') --count;
   EmitDecimal(digits, count, exponent, out);
 }
 
@@ -234,11 +251,35 @@ class JsonWriter {
     if (ascii) {
       for (char16_t c : text) WriteByte(static_cast<unsigned char>(c));
     } else {
-      m_utf8.clear();
-      AppendUtf8(text, m_utf8);
-      for (char c : m_utf8) WriteByte(static_cast<unsigned char>(c));
+      WriteUnicode(text);
     }
     m_out.push_back('"');
+  }
+
+  // A surrogate without its partner has no UTF-8 form: written raw it would make the file
+  // invalid UTF-8, so it goes out as the escape it was read from.
+  void WriteUnicode(std::u16string_view text) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c < 0xD800 || c >= 0xE000) continue;
+      if (c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        ++i;
+        continue;
+      }
+      WriteUtf8(text.substr(from, i - from));
+      static const char kHex[] = "0123456789ABCDEF";
+      m_out.append("\\u");
+      for (int shift = 12; shift >= 0; shift -= 4) m_out.push_back(kHex[(c >> shift) & 15]);
+      from = i + 1;
+    }
+    WriteUtf8(text.substr(from));
+  }
+
+  void WriteUtf8(std::u16string_view text) {
+    m_utf8.clear();
+    AppendUtf8(text, m_utf8);
+    for (char c : m_utf8) WriteByte(static_cast<unsigned char>(c));
   }
 
   void WriteByte(unsigned char c) {
@@ -301,52 +342,8 @@ void SaveJsonStream(const TqsJSONbase* value, std::ostream& stream) {
 
 void SaveJsonFile(const TqsJSONbase* value, const std::string& fileName) {
   if (!value) return;
-  const std::string text = GenerateJsonText(value);
-  namespace fs = std::filesystem;
-  const fs::path target(fileName);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  auto fail = [&](const char* what, int error) {
-    throw EJsonFileError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
-  };
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) fail("Cannot create a file beside", errno);
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      ::unlink(pattern.c_str());
-      fail("Cannot write", error);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  // The new file keeps the permissions of the one it replaces (or the usual ones).
-  struct stat old {};
-  mode_t mode = 0644;
-  if (::stat(fileName.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int error = errno;
-    ::unlink(pattern.c_str());
-    fail("Cannot write", error);
-  }
-  if (::rename(pattern.c_str(), fileName.c_str()) != 0) {
-    int error = errno;
-    ::unlink(pattern.c_str());
-    fail("Cannot replace", error);
-  }
+  const files::TWriteResult written = files::WriteFileReplacing(fileName, GenerateJsonText(value));
+  if (!written.Ok()) throw EJsonFileError(written.message);
 }
 
 }  // namespace kavrilo::json

@@ -94,8 +94,16 @@ double ReadNumber(const TqsJSONobject& doc, std::string_view name) {
   return NumberOf(doc.FieldByName(name));
 }
 
+double ReadWeight(const TqsJSONobject& doc, std::string_view name) {
+  const double grams = ReadNumber(doc, name);
+  return std::isfinite(grams) && grams > 0 ? grams : 0.0;
+}
+
 int ReadInt(const TqsJSONobject& doc, std::string_view name) {
-  return TruncToInt(ReadNumber(doc, name));
+  const int value = TruncToInt(ReadNumber(doc, name));
+  for (const TIntRange& range : kCheckedInts)
+    if (range.name == name) return value >= range.min && value <= range.max ? value : 0;
+  return value;
 }
 
 QString ReadText(const TqsJSONobject& doc, std::string_view name) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -85,11 +86,41 @@ double LeadingNumber(std::u16string_view text);
 // The number a value stands for: a number, a number stored as text, 0 for anything else.
 double NumberOf(const TqsJSONbase* value);
 
+// Whole-number fields that the program computes with, and the values that make sense for
+// them. A value outside its range reads as missing (0), so that no file, however hostile,
+// makes the arithmetic on rates, indexes, counts and weights overflow, and every build
+// shows the same figures.
+struct TIntRange {
+  std::string_view name;
+  int min;
+  int max;
+};
+inline constexpr int kMaxSampleRate = 100;
+inline constexpr std::array<TIntRange, 13> kCheckedInts = {{
+    {key::sampleRate, 1, kMaxSampleRate},
+    {key::totalRoastTime, 0, std::numeric_limits<int>::max()},
+    {key::roastStartIndex, 0, std::numeric_limits<int>::max()},
+    {key::roastEndIndex, 0, std::numeric_limits<int>::max()},
+    {key::indexYellowingStart, 0, std::numeric_limits<int>::max()},
+    {key::indexFirstCrackStart, 0, std::numeric_limits<int>::max()},
+    {key::indexFirstCrackEnd, 0, std::numeric_limits<int>::max()},
+    {key::indexSecondCrackStart, 0, std::numeric_limits<int>::max()},
+    {key::indexSecondCrackEnd, 0, std::numeric_limits<int>::max()},
+    {key::virtualSamples, 0, std::numeric_limits<int>::max()},
+    {key::weightGreen, 0, std::numeric_limits<int>::max()},
+    {key::weightRoasted, 0, std::numeric_limits<int>::max()},
+    {key::index, 0, std::numeric_limits<int>::max()},  // of an action
+}};
+
 // Tolerant field reads: absent or null gives 0 / empty text.
 bool HasField(const TqsJSONobject& doc, std::string_view name);
 double ReadNumber(const TqsJSONobject& doc, std::string_view name);
-// Truncated toward zero, clamped to the int range.
+// Truncated toward zero, clamped to the int range; a field of kCheckedInts outside its
+// range gives 0, as if it were missing.
 int ReadInt(const TqsJSONobject& doc, std::string_view name);
+// A weight in grams with its decimals (453.592); a negative or non-finite weight gives 0,
+// as if it were never weighed.
+double ReadWeight(const TqsJSONobject& doc, std::string_view name);
 QString ReadText(const TqsJSONobject& doc, std::string_view name);
 int TruncToInt(double x);
 

@@ -318,7 +318,7 @@ QString DecimalOrDash(double x, const QLocale& locale) {
 QString ProfileCaption(const TqsJSONobject& doc, TWeightUnit weightUnit, const QLocale& locale) {
   QString name = ReadText(doc, key::roastName);
   if (name.isEmpty()) name = ReadText(doc, key::beanName);
-  return name + u' ' + WeightOrDash(ReadNumber(doc, key::weightGreen), weightUnit, locale) +
+  return name + u' ' + WeightOrDash(ReadWeight(doc, key::weightGreen), weightUnit, locale) +
          QStringLiteral("  ") + ProfileDateTimeText(ReadProfileDateTime(doc), locale) +
          QStringLiteral(" [") + QString::number(ReadInt(doc, key::roastNumber)) + u']';
 }

@@ -472,9 +472,12 @@ void TfrmKavrilo::FillList() {
   // A profile of the folder left behind is not shown as if it were in this one.
   if (m_model->rowCount() == 0) ShowEmptyProfile();
   const QStringList problems = m_model->List().Problems();
-  if (!problems.isEmpty())
-    QMessageBox::warning(this, QStringLiteral("Kavrilo"),
-                         QStringLiteral("Some files could not be read:\n") + problems.join(u'\n'));
+  if (!m_model->List().FolderProblem().isEmpty())
+    Message({m_model->List().FolderProblem(), QStringLiteral("Kavrilo"),
+             browser::TChartMessage::Icon::Warning});
+  else if (!problems.isEmpty())
+    Message({QStringLiteral("Some files could not be read:\n") + problems.join(u'\n'),
+             QStringLiteral("Kavrilo"), browser::TChartMessage::Icon::Warning});
 }
 
 void TfrmKavrilo::ShowListState() {

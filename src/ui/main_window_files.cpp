@@ -18,6 +18,7 @@
 #include "chart/chart_export.h"
 #include "chart/chart_print.h"
 #include "chart/chart_save.h"
+#include "profile/profile_file.h"
 #include "settings/settings_values.h"
 #include "ui/chart_widget.h"
 #include "ui/main_window.h"
@@ -242,6 +243,10 @@ void TfrmKavrilo::SaveChartAs() {
       fileName = FSD.selectedFiles().front();
   }
   if (fileName.isEmpty()) return;
+  if (const auto problem = profile::PictureTargetProblem(fileName)) {
+    Message({*problem, QStringLiteral("Save to file"), browser::TChartMessage::Icon::Error});
+    return;
+  }
   const chart::ChartFileResult result = chart::SaveChart(fileName, NC->Chart());
   if (!result.Ok()) {
     Message({result.error, QStringLiteral("Save to file"), browser::TChartMessage::Icon::Error});

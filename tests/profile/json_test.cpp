@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LeadingPlusAndZeros", "+007.50", "7.5"}, TextCase{"NegativeZero", "-0", "0"},
         TextCase{"ZeroFraction", "0.000", "0"}, TextCase{"UpperExponent", "2.5E+3", "2500"},
         TextCase{"NegativeExponent", "25e-1", "2.5"}, TextCase{"ExtendedRange", "1e4000", "1E4000"},
-        TextCase{"Overflow", "1e999999", "(none)"}, TextCase{"PointWithoutDigits", "5.", "(none)"},
-        TextCase{"PointFirst", ".5", "(none)"}, TextCase{"ExponentWithoutDigits", "[1e]", "(none)"},
-        TextCase{"SignAlone", "-", "(none)"},
+        TextCase{"OverflowReadsAsTheLargest", "1e999999", "1.18973149535723E4932"},
+        TextCase{"PointWithoutDigits", "5.", "(none)"}, TextCase{"PointFirst", ".5", "(none)"},
+        TextCase{"ExponentWithoutDigits", "[1e]", "(none)"}, TextCase{"SignAlone", "-", "(none)"},
         TextCase{"ManyDigitsSlowPath", "0.1000000000000000000000000001", "0.1"},
         TextCase{"TinyNegative", "-1.25e-7", "-1.25E-7"}),
     [](const auto& info) { return std::string(info.param.name); });
