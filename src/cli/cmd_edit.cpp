@@ -9,6 +9,7 @@
 #include "cli/cli_commands.h"
 #include "edit/edit_files.h"
 #include "edit/edit_input.h"
+#include "profile/profile_file.h"
 
 namespace kavrilo::cli {
 
@@ -74,7 +75,7 @@ QString Decimal(const QString& option, const QString& text, bool negative) {
 
 void Report(const edit::TEditFileResult& r) {
   if (r.outcome == edit::TEditOutcome::Failed) {
-    PrintError(QStringLiteral("%1: %2").arg(r.path, r.reason));
+    PrintError(r.reason);
     return;
   }
   QTextStream(stdout) << r.path
@@ -161,9 +162,9 @@ int Run(const QStringList& args) {
   }
 
   const QString& path = files.front();
-  edit::TLoadedProfile loaded = edit::LoadProfileForEdit(path);
-  if (!loaded.document) {
-    PrintError(QStringLiteral("%1: %2").arg(path, loaded.problem));
+  profile::TLoadedProfile loaded = profile::LoadProfile(path);
+  if (!loaded.Ok()) {
+    PrintError(loaded.message);
     return 1;
   }
   edit::TEditFields f = edit::FillSingle(*loaded.document, options);

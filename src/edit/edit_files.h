@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,25 +14,18 @@
 
 namespace kavrilo::edit {
 
-// A profile read for editing, or why it could not be.
-struct TLoadedProfile {
-  std::unique_ptr<profile::TqsJSONobject> document;
-  QString problem;
-};
-TLoadedProfile LoadProfileForEdit(const QString& path);
-
 enum class TEditOutcome { Unchanged, Written, Failed };
 
 struct TEditFileResult {
   QString path;
   TEditOutcome outcome = TEditOutcome::Unchanged;
-  QString reason;  // of a failure
+  QString reason;  // of a failure, naming the file
   TEditChanges changes;
   int rating = 0;  // as the file holds it afterwards
 };
 
-// Applies the single-profile fields to a document read from path and saves it there when
-// anything changed.
+// Applies the single-profile fields to a document read from path (profile::LoadProfile) and
+// saves it there when anything changed.
 TEditFileResult SaveSingleEdit(profile::TqsJSONobject& document, const QString& path,
                                const TEditFields& edited, const TEditOptions& options);
 
@@ -42,6 +34,9 @@ std::vector<TEditFileResult> EditProfileFiles(const QStringList& paths, const TM
 
 // Whether any file was rewritten, so that the analysis gathers its data again.
 bool AnyWritten(const std::vector<TEditFileResult>& results);
+
+// A failed file's result: why it could not be read or written.
+TEditFileResult FailedEdit(const QString& path, const QString& reason);
 
 // One line per failed file with its reason; none when every file was handled.
 std::optional<profile::TUserMessage> EditProblems(const std::vector<TEditFileResult>& results);

@@ -10,6 +10,7 @@
 
 #include "browser/profile_row.h"
 #include "edit/edit_files.h"
+#include "profile/profile_file.h"
 #include "ui/chart_widget.h"
 #include "ui/edit_dialog.h"
 #include "ui/main_window.h"
@@ -42,8 +43,8 @@ void TfrmKavrilo::RefreshRow(const QString& path) {
   const QString fileName = QFileInfo(path).fileName();
   const int row = m_model->List().FindRow(fileName, false);
   if (row < 0) return;
-  edit::TLoadedProfile loaded = edit::LoadProfileForEdit(path);
-  if (!loaded.document) return;
+  profile::TLoadedProfile loaded = profile::LoadProfile(path);
+  if (!loaded.Ok()) return;
   m_model->ReplaceProfileRow(row,
                              browser::MakeProfileRow(*loaded.document, fileName,
                                                      browser::TRowOptions::From(UserSettings())));
@@ -65,13 +66,9 @@ void TfrmKavrilo::btnEditClick() {
 
   if (rows.size() == 1) {
     const QString path = pathOf(rows.front());
-    edit::TLoadedProfile loaded = edit::LoadProfileForEdit(path);
-    if (!loaded.document) {
-      edit::TEditFileResult failed;
-      failed.path = path;
-      failed.outcome = edit::TEditOutcome::Failed;
-      failed.reason = loaded.problem;
-      Message(*edit::EditProblems({failed}));
+    profile::TLoadedProfile loaded = profile::LoadProfile(path);
+    if (!loaded.Ok()) {
+      Message(*edit::EditProblems({edit::FailedEdit(path, loaded.message)}));
       return;
     }
     const bool current = path == lblProfilSti->text();

@@ -257,8 +257,9 @@ class EditReal : public ::testing::Test {
     if (m_files.isEmpty()) GTEST_SKIP() << "no real recordings in " << KAVRILO_REAL_FIXTURES;
   }
   std::unique_ptr<profile::TqsJSONobject> Load(const QString& name) {
-    TLoadedProfile loaded = LoadProfileForEdit(QStringLiteral(KAVRILO_REAL_FIXTURES "/") + name);
-    EXPECT_TRUE(loaded.document) << loaded.problem.toStdString();
+    profile::TLoadedProfile loaded =
+        profile::LoadProfile(QStringLiteral(KAVRILO_REAL_FIXTURES "/") + name);
+    EXPECT_TRUE(loaded.document) << loaded.message.toStdString();
     return std::move(loaded.document);
   }
   QStringList m_files;
@@ -268,7 +269,7 @@ TEST_F(EditReal, AnOkWithoutChangesLeavesEveryValue) {
   for (const QString& path : m_files) {
     for (const TEditOptions& options : {kGramCelsius, kOunceFahrenheit}) {
       SCOPED_TRACE(path.toStdString());
-      TLoadedProfile loaded = LoadProfileForEdit(path);
+      profile::TLoadedProfile loaded = profile::LoadProfile(path);
       ASSERT_TRUE(loaded.document);
       const std::string before = Text(*loaded.document);
       const TEditChanges c =

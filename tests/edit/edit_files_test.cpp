@@ -55,7 +55,7 @@ TEST_F(EditFiles, MultiEditWritesOnlyFilesThatChange) {
   EXPECT_EQ(results[2].outcome, TEditOutcome::Unchanged);
   EXPECT_EQ(results[0].rating, 2);
   EXPECT_EQ(test::Bytes(paths[2]), before[2]);
-  auto doc = LoadProfileForEdit(paths[1]).document;
+  auto doc = profile::LoadProfile(paths[1]).document;
   EXPECT_EQ(profile::ReadRating(*doc), 2);
 }
 
@@ -73,13 +73,13 @@ TEST_F(EditFiles, AFailedFileIsNamedAndTheOthersGoOn) {
   EXPECT_EQ(test::Bytes(Path("junk.json")), "{\"sampleRate\":");
   const auto message = EditProblems(results);
   ASSERT_TRUE(message);
-  EXPECT_TRUE(message->text.contains("gone.json: ")) << message->text.toStdString();
-  EXPECT_TRUE(message->text.contains("junk.json: ")) << message->text.toStdString();
+  EXPECT_TRUE(message->text.contains("gone.json")) << message->text.toStdString();
+  EXPECT_TRUE(message->text.contains("junk.json")) << message->text.toStdString();
   EXPECT_FALSE(message->text.contains("p0.json"));
 }
 
 TEST_F(EditFiles, AFailedSaveLeavesNoFileAndSaysWhy) {
-  auto doc = LoadProfileForEdit(Path("p0.json")).document;
+  auto doc = profile::LoadProfile(Path("p0.json")).document;
   ASSERT_TRUE(doc);
   TEditFields fields = FillSingle(*doc, kGram);
   fields.name = QStringLiteral("Elsewhere");
@@ -98,7 +98,7 @@ TEST(EditRealFiles, AnOkWithoutChangesKeepsTheBytes) {
     SCOPED_TRACE(source.toStdString());
     const QString copy = dir.filePath(QFileInfo(source).fileName());
     ASSERT_TRUE(QFile::copy(source, copy));
-    auto doc = LoadProfileForEdit(copy).document;
+    auto doc = profile::LoadProfile(copy).document;
     ASSERT_TRUE(doc);
     const TEditFileResult r = SaveSingleEdit(*doc, copy, FillSingle(*doc, kGram), kGram);
     EXPECT_EQ(r.outcome, TEditOutcome::Unchanged);

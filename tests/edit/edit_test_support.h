@@ -9,6 +9,7 @@
 
 #include "profile/json.h"
 #include "profile/profile.h"
+#include "profile/profile_file.h"
 
 namespace kavrilo::edit::test {
 

@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include "edit/edit_files.h"
+#include "profile/profile_file.h"
 #include "samplegen/samplegen.h"
 #include "settings/roast_master_history.h"
 #include "ui/chart_widget.h"
@@ -268,7 +269,7 @@ TEST_F(EditCommandTest, SingleEditRewritesTheFileAndTheWindowShowsIt) {
   EXPECT_EQ(m_window->txbComment->text(), "Bright");
   EXPECT_TRUE(m_window->Chart().Chart().Title().startsWith("Kenya AA"));
   EXPECT_EQ(settings::ReadRoastMasterHistory(*m_store), QStringList{"Ann"});
-  auto doc = edit::LoadProfileForEdit(Path(QStringLiteral("roast-2.json"))).document;
+  auto doc = profile::LoadProfile(Path(QStringLiteral("roast-2.json"))).document;
   EXPECT_EQ(profile::ReadText(*doc, profile::key::roastName), "Kenya AA");
   EXPECT_TRUE(m_messages.isEmpty());
 }
@@ -281,7 +282,7 @@ TEST_F(EditCommandTest, MultiEditSetsItsFieldsInEverySelectedFile) {
     d.cmbBrewingMethod->setCurrentText(QStringLiteral("Espresso"));
   });
   for (int i = 1; i <= 3; ++i) {
-    auto doc = edit::LoadProfileForEdit(Path(QStringLiteral("roast-%1.json").arg(i))).document;
+    auto doc = profile::LoadProfile(Path(QStringLiteral("roast-%1.json").arg(i))).document;
     EXPECT_EQ(profile::ReadText(*doc, profile::key::roastMasterName), "Bo");
     EXPECT_EQ(profile::ReadText(*doc, profile::key::brewingMethod), "Espresso");
     EXPECT_EQ(profile::ReadRating(*doc), 3);
@@ -293,7 +294,7 @@ TEST_F(EditCommandTest, MultiEditSetsItsFieldsInEverySelectedFile) {
   Edit([](TfrmEdit& d) { d.etbRating->SetValue(6); });
   ASSERT_EQ(m_messages.size(), 1);
   EXPECT_TRUE(m_messages[0].contains(QStringLiteral("roast-1.json")));
-  auto doc = edit::LoadProfileForEdit(Path(QStringLiteral("roast-3.json"))).document;
+  auto doc = profile::LoadProfile(Path(QStringLiteral("roast-3.json"))).document;
   EXPECT_EQ(profile::ReadRating(*doc), 6);
 }
 
