@@ -118,8 +118,11 @@ TEditFields FillSingle(const TqsJSONobject& doc, const TEditOptions& options) {
   f.weightRoasted =
       WeightNumberText(ReadNumber(doc, key::weightRoasted), options.weightUnit, locale);
   f.agtron = DecimalText(ReadNumber(doc, key::agtron), locale);
-  f.humidity = DecimalText(AmbientHumidity(doc), locale);
-  f.ambient = DecimalText(TemperatureToDisplay(AmbientCelsius(doc), options.tempUnit), locale);
+  // The room's climate shows as the summary shows it ("19.4", not "19.4444444444444"); it is
+  // written back only when the owner changes the text.
+  f.humidity = FormatOneDecimal(AmbientHumidity(doc), PlainLocale(locale));
+  f.ambient = FormatOneDecimal(TemperatureToDisplay(AmbientCelsius(doc), options.tempUnit),
+                               PlainLocale(locale));
   f.rating = ReadRating(doc);
   f.brewingMethod = MatchingBrewingMethod(ReadText(doc, key::brewingMethod));
   f.roastMaster = ReadText(doc, key::roastMasterName);

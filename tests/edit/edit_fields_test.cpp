@@ -285,7 +285,7 @@ TEST_F(EditReal, ShowsWhatTheRecordingsHold) {
   const TEditFields f = FillSingle(*first, kGramCelsius);
   EXPECT_EQ(f.rating, 3);
   EXPECT_EQ(f.weightRoasted, "425");
-  EXPECT_EQ(f.ambient, "19.4444444444444");  // a bare 67 in the room is Fahrenheit
+  EXPECT_EQ(f.ambient, "19.4");  // a bare 67 in the room is Fahrenheit
   EXPECT_EQ(FillSingle(*first, kOunceFahrenheit).ambient, "67");
   EXPECT_EQ(f.humidity, "28");
   EXPECT_EQ(f.roastTimeSeconds, 576);
