@@ -6,6 +6,7 @@
 #include "app/application_identity.h"
 #include "app/single_instance.h"
 #include "settings/settings_store.h"
+#include "ui/edit_dialog.h"
 #include "ui/edit_event_dialog.h"
 #include "ui/events_window.h"
 #include "ui/main_window.h"
@@ -23,12 +24,14 @@ int main(int argc, char** argv) {
   kavrilo::settings::TSettingsStore store(kavrilo::settings::TSettingsStore::UserStorePath());
   // The windows in their order: the main window first, the dialogs it opens after it.
   kavrilo::ui::TfrmKavrilo main(store);
+  kavrilo::ui::TfrmEdit editDialog(store, &main);
   kavrilo::ui::TfrmRepair repairDialog(&main);
   // The single-action dialog comes before the list of actions that uses it.
   kavrilo::ui::TfrmEditEvent editEventDialog(&main);
   kavrilo::ui::TfrmEvents eventsWindow(store, editEventDialog, &main);
   kavrilo::ui::TfrmReduceFiles reduceDialog(&main);
   kavrilo::ui::TfrmIndstil settingsDialog(store, &main);
+  main.SetEditDialog(&editDialog);
   main.SetSettingsDialog(&settingsDialog);
   main.SetConversionWindows(&repairDialog, &reduceDialog, &eventsWindow);
 

@@ -15,17 +15,13 @@
 #include "browser/profile_summary.h"
 #include "chart/nice_chart.h"
 #include "profile/profile.h"
+#include "profile/user_message.h"
 #include "settings/user_settings.h"
 
 namespace kavrilo::browser {
 
 // A message box the window shows: text, caption and icon.
-struct TChartMessage {
-  enum class Icon { Information, Warning, Error };
-  QString text;
-  QString caption;
-  Icon icon = Icon::Information;
-};
+using TChartMessage = profile::TUserMessage;
 
 // The six events, in marker order: turning point, yellowing, crack starts and ends.
 enum TChartEvent {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browser/profile_chart.h"
+#include "profile/file_operations.h"
 
 namespace kavrilo::browser {
 
@@ -29,9 +30,9 @@ TFileCommandTargets FileCommandTargets(const TProfileList& list, const QString& 
 
 enum class TFileCommand { Copy, Move, Delete };
 
-// The answer to "replace the file that is there already?".
-enum class TReplaceAnswer { Yes, YesToAll, No, Cancel };
-enum class TReplacePolicy { Ask, Always, Never };
+using profile::TFileOperationHooks;
+using profile::TReplaceAnswer;
+using profile::TReplacePolicy;
 
 enum class TFileOutcome {
   Done,        // copied, moved, or in the trash
@@ -46,15 +47,6 @@ struct TFileResult {
   QString target;  // for a delete, where the file went in the trash
   TFileOutcome outcome = TFileOutcome::NotStarted;
   QString reason;
-};
-
-// What an operation asks of its caller. Without askReplace an existing target is kept;
-// without progress nothing can be cancelled.
-struct TFileOperationHooks {
-  TReplacePolicy replace = TReplacePolicy::Ask;
-  std::function<TReplaceAnswer(const QString& target)> askReplace;
-  // Before each file, with the number of files done and the total; false cancels the rest.
-  std::function<bool(int done, int total)> progress;
 };
 
 struct TFileOperationReport {

@@ -123,6 +123,11 @@ void TProfileList::Assign(std::vector<TProfileRow> rows) {
   m_rows = std::move(rows);
 }
 
+void TProfileList::ReplaceRow(int row, TProfileRow newRow) {
+  if (row < 0 || row >= RowCount()) return;
+  m_rows[static_cast<std::size_t>(row)] = std::move(newRow);
+}
+
 void TProfileList::Clear() {
   m_rows.clear();
 }

@@ -38,6 +38,8 @@ class TProfileList {
 
   // Replaces the rows with given ones, as a fill would leave them.
   void Assign(std::vector<TProfileRow> rows);
+  // Replaces one row, after its file was rewritten; a row out of range is ignored.
+  void ReplaceRow(int row, TProfileRow newRow);
   void Clear();
 
   int RowCount() const { return static_cast<int>(m_rows.size()); }

@@ -28,4 +28,10 @@ void TProfileListEditModel::RemoveProfileRows(std::vector<int> rows) {
   }
 }
 
+void TProfileListEditModel::ReplaceProfileRow(int row, TProfileRow newRow) {
+  if (row < 0 || row >= List().RowCount()) return;
+  List().ReplaceRow(row, std::move(newRow));
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 }  // namespace kavrilo::browser

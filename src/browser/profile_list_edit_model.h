@@ -1,5 +1,6 @@
 // The profile list model of the main window, whose rows can also be taken out one by one
-// when their files were moved away or deleted, without reading the folder again.
+// when their files were moved away or deleted, or shown anew when a file was edited,
+// without reading the folder again.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,8 @@ class TProfileListEditModel : public TProfileListModel {
   // Removes the given rows (any order, duplicates and rows out of range ignored); the
   // others keep their order, and views keep their selection and current row on them.
   void RemoveProfileRows(std::vector<int> rows);
+  // Shows a row anew after its file was rewritten; a row out of range is ignored.
+  void ReplaceProfileRow(int row, TProfileRow newRow);
 };
 
 }  // namespace kavrilo::browser

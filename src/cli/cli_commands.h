@@ -23,6 +23,7 @@ int RunResample(const QStringList& args);
 int RunRepair(const QStringList& args);
 int RunActions(const QStringList& args);
 int RunPlayback(const QStringList& args);
+int RunEdit(const QStringList& args);
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);

@@ -66,6 +66,13 @@ const TCommand kCommands[] = {
      "make the \"-KVP\" playback profile from the profile's actions or from edited rows "
      "(preheat in °C)",
      RunPlayback},
+    {"edit", "edit [OPTIONS] FILE...",
+     "change profile fields as the edit dialog does; --roast-master NAME, --brewing-method NAME, "
+     "--rating N for any number of files; for one file also --name, --roast-number, "
+     "--weight-green G, --weight-roasted G, --agtron, --humidity, --ambient T [--unit C|F], "
+     "--comment, --start-time hh:mm, --roast-time m:ss, --yellowing, --first-crack-start, "
+     "--first-crack-end, --second-crack-start, --second-crack-end (m:ss)",
+     RunEdit},
 };
 
 void PrintHelp(FILE* to) {

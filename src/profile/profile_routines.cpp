@@ -288,9 +288,12 @@ QString FormatOneDecimal(double x, const QLocale& locale) {
   return FormatRounded(x, 1, locale);
 }
 
+QString WeightNumberText(double grams, TWeightUnit unit, const QLocale& locale) {
+  return FormatRounded(WeightToDisplay(grams, unit), WeightDecimals(unit), locale);
+}
+
 QString FormatWeight(double grams, TWeightUnit unit, const QLocale& locale) {
-  return FormatRounded(WeightToDisplay(grams, unit), WeightDecimals(unit), locale) +
-         WeightUnitText(unit);
+  return WeightNumberText(grams, unit, locale) + WeightUnitText(unit);
 }
 
 QString WeightOrDash(double grams, TWeightUnit unit, const QLocale& locale) {

@@ -82,6 +82,8 @@ QTime SecondsToTime(int seconds);
 
 // "0.#": at most one decimal, rounded, no trailing zero, the locale's decimal separator.
 QString FormatOneDecimal(double x, const QLocale& locale = QLocale());
+// A weight in the shown unit without its unit text, as a field shows it: "454", "17.6".
+QString WeightNumberText(double grams, TWeightUnit unit, const QLocale& locale = QLocale());
 // A weight in the shown unit with its unit text: whole grams ("454g"), ounces with "0.#"
 // ("16oz", "17.6oz").
 QString FormatWeight(double grams, TWeightUnit unit, const QLocale& locale = QLocale());

@@ -75,6 +75,7 @@ TfrmKavrilo::TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent)
   setWindowTitle(QStringLiteral("Kavrilo"));
   BuildLayout();
   BuildMenus();
+  WireEditCommands();
   // The design minimum, or more when the controls need more to stay whole.
   setMinimumSize(browser::ClampWindowSize(minimumSizeHint()));
   m_composer = std::make_unique<browser::TProfileChart>(NC->Chart(), settings::TUserSettings());
@@ -314,7 +315,7 @@ void TfrmKavrilo::BuildMenus() {
   };
   mnuRepair = item(QStringLiteral("Repair"), {}, false);
   mnuRepair->setVisible(false);
-  QAction* mnuEdit = item(QStringLiteral("Edit"), QKeySequence(Qt::ALT | Qt::Key_Return), false);
+  mnuEdit = item(QStringLiteral("Edit"), QKeySequence(Qt::ALT | Qt::Key_Return), false);
   popProfiler->addSeparator();
   mnuCopyFile = item(QStringLiteral("Copy"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C), true);
   mnuMove = item(QStringLiteral("Move"), QKeySequence(Qt::CTRL | Qt::Key_M), true);

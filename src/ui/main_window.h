@@ -16,7 +16,6 @@
 #include "browser/profile_list_edit_model.h"
 #include "browser/profile_summary.h"
 #include "browser/settings_apply.h"
-#include "profile/user_message.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
 
@@ -32,6 +31,7 @@ class QTreeView;
 namespace kavrilo::ui {
 
 class ChartWidget;
+class TfrmEdit;
 class TfrmEvents;
 class TfrmIndstil;
 class TfrmReduceFiles;
@@ -64,6 +64,8 @@ class TfrmKavrilo : public QMainWindow {
 
   // The settings dialog is created after the main window and holds the user settings.
   void SetSettingsDialog(TfrmIndstil* dialog);
+  // The edit dialog, created after the main window.
+  void SetEditDialog(TfrmEdit* dialog);
   // The conversion windows, created after the main window.
   void SetConversionWindows(TfrmRepair* repair, TfrmReduceFiles* reduce, TfrmEvents* events);
   // The steps of the first show: chart defaults, geometry, folder, last file, settings,
@@ -71,6 +73,7 @@ class TfrmKavrilo : public QMainWindow {
   void FirstShow();
 
   // Commands.
+  void btnEditClick();
   void btnAvRORClick();
   void btnAddProfileClick();
   void btnSettingsClick();
@@ -93,7 +96,8 @@ class TfrmKavrilo : public QMainWindow {
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
   // How long a file operation runs before its progress dialog appears, in milliseconds.
   void SetProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
-  // Set when profile files were moved or deleted, so that the analysis gathers its data again.
+  // Set when profile files were edited, moved or deleted, so that the analysis gathers its
+  // data again.
   bool ProfilesChanged = false;
 
   // For tests and the start-up code.
@@ -183,15 +187,21 @@ class TfrmKavrilo : public QMainWindow {
                           const std::vector<int>& selected, const QString& current);
   void ShowEmptyProfile();
   void DrawRowAsCurrent(int row);
+  // The edit command's button, menu item and keyboard key, enabled while rows are selected.
+  void WireEditCommands();
+  // The list row of a rewritten file, read again.
+  void RefreshRow(const QString& path);
+
   // Conversions: enabling by the chart, the one-profile rule, showing a new file.
   void WireConversionCommands();
+  void WireEditRepair();
   void UpdateConversionCommands();
   bool RequireOneProfile(const QString& caption);
   void ShowConvertedFile(const QString& target, const QString& folderToShow);
-  void ShowUserMessage(const profile::TUserMessage& message);
 
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;
+  TfrmEdit* m_edit = nullptr;
   TfrmRepair* m_repair = nullptr;
   TfrmReduceFiles* m_reduce = nullptr;
   TfrmEvents* m_events = nullptr;
@@ -221,6 +231,7 @@ class TfrmKavrilo : public QMainWindow {
   ChartWidget* NC = nullptr;
   TReadoutLine* shpLine = nullptr;
   QPushButton* btnEdit = nullptr;
+  QAction* mnuEdit = nullptr;
   QPushButton* btnTools = nullptr;
   QMenu* popTools = nullptr;
   std::vector<QAction*> m_listItems;

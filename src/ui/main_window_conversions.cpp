@@ -16,6 +16,7 @@
 #include "conversions/resample.h"
 #include "profile/profile_file.h"
 #include "settings/settings_values.h"
+#include "ui/edit_dialog.h"
 #include "ui/events_window.h"
 #include "ui/main_window.h"
 #include "ui/reduce_files_dialog.h"
@@ -37,7 +38,13 @@ void TfrmKavrilo::SetConversionWindows(TfrmRepair* repair, TfrmReduceFiles* redu
   m_reduce = reduce;
   m_events = events;
   WireConversionCommands();
+  WireEditRepair();
   UpdateConversionCommands();
+}
+
+void TfrmKavrilo::WireEditRepair() {
+  // The edit dialog's data-gap notice repairs the profile it tells of, the one shown.
+  if (m_edit && m_repair) m_edit->SetRepairHandler([this] { RepairClick(); });
 }
 
 void TfrmKavrilo::WireConversionCommands() {
@@ -65,25 +72,13 @@ void TfrmKavrilo::UpdateConversionCommands() {
   btnPlayback->setEnabled(m_events && one);
 }
 
-void TfrmKavrilo::ShowUserMessage(const profile::TUserMessage& message) {
-  browser::TChartMessage shown;
-  shown.text = message.text;
-  shown.caption = message.caption;
-  shown.icon = message.icon == profile::TUserMessage::Icon::Error
-                   ? browser::TChartMessage::Icon::Error
-                   : (message.icon == profile::TUserMessage::Icon::Warning
-                          ? browser::TChartMessage::Icon::Warning
-                          : browser::TChartMessage::Icon::Information);
-  Message(shown);
-}
-
 bool TfrmKavrilo::RequireOneProfile(const QString& caption) {
   const int count = m_composer->State().chartProfileCount;
   if (count == 1 && !m_composer->State().currentFile.isEmpty()) return true;
-  ShowUserMessage({count == 0 ? QStringLiteral("Please select a roasting profile first.")
-                              : QStringLiteral("Several profiles selected. You must select one "
-                                               "profile only."),
-                   caption, profile::TUserMessage::Icon::Warning});
+  Message({count == 0 ? QStringLiteral("Please select a roasting profile first.")
+                      : QStringLiteral("Several profiles selected. You must select one "
+                                       "profile only."),
+           caption, profile::TUserMessage::Icon::Warning});
   return false;
 }
 
@@ -119,8 +114,7 @@ void TfrmKavrilo::RepairClick() {
   const QString path = m_composer->State().currentFile;
   const profile::TLoadedProfile source = profile::LoadProfile(path);
   if (!source.Ok()) {
-    ShowUserMessage(
-        {source.message, QStringLiteral("Repair profile"), profile::TUserMessage::Icon::Error});
+    Message({source.message, QStringLiteral("Repair profile"), profile::TUserMessage::Icon::Error});
     return;
   }
   const conversions::TRepairKind proposed = conversions::ChooseRepairKind(*source.document);
@@ -145,11 +139,11 @@ void TfrmKavrilo::RepairClick() {
       ShowConvertedFile(result.target, QString());
       break;
     case conversions::TRepairFileResult::Outcome::NothingToRepair:
-      ShowUserMessage({QStringLiteral("No samples are missing in this profile."),
-                       QStringLiteral("Repair profile"), profile::TUserMessage::Icon::Information});
+      Message({QStringLiteral("No samples are missing in this profile."),
+               QStringLiteral("Repair profile"), profile::TUserMessage::Icon::Information});
       break;
     case conversions::TRepairFileResult::Outcome::Failed:
-      ShowUserMessage(
+      Message(
           {result.message, QStringLiteral("Repair profile"), profile::TUserMessage::Icon::Error});
       break;
   }
@@ -159,8 +153,8 @@ void TfrmKavrilo::OptimizeClick() {
   if (!m_reduce) return;
   const browser::TProfileList& list = m_model->List();
   if (list.RowCount() == 0) {
-    ShowUserMessage({QStringLiteral("There are no roasting profiles in the selected folder."),
-                     QStringLiteral("Empty folder"), profile::TUserMessage::Icon::Warning});
+    Message({QStringLiteral("There are no roasting profiles in the selected folder."),
+             QStringLiteral("Empty folder"), profile::TUserMessage::Icon::Warning});
     return;
   }
   if (m_reduce->Folder().isEmpty())
@@ -191,7 +185,7 @@ void TfrmKavrilo::OptimizeClick() {
   QApplication::restoreOverrideCursor();
   progress.reset();
   if (conversions::OptimizeReloadsList(*choice, m_folder)) FillList();
-  if (const auto problems = conversions::NotConvertedMessage(batch)) ShowUserMessage(*problems);
+  if (const auto problems = conversions::NotConvertedMessage(batch)) Message(*problems);
 }
 
 void TfrmKavrilo::ListOfActionsClick() {

@@ -391,4 +391,100 @@ TEST(CliConversions, ActionsAndPlaybackFromEditedRows) {
   EXPECT_EQ(Cli({"playback", "--preheat", "hot", roast}).status, 2);
 }
 
+// ---- edit ----------------------------------------------------------------------------------
+
+class CliEdit : public ::testing::Test {
+ protected:
+  // A copy of a real recording, or a generated profile when the recordings are absent.
+  QString Copy(const QString& name) {
+    const QString target = m_dir.filePath(name);
+    QFile::copy(QStringLiteral(KAVRILO_REAL_FIXTURES "/") + name, target);
+    return target;
+  }
+  QJsonObject Fields(const QString& path) {
+    return QJsonDocument::fromJson(ReadAll(path)).object();
+  }
+  QTemporaryDir m_dir;
+};
+
+TEST_F(CliEdit, UsageErrorsAreOneLineAndStatusTwo) {
+  kavrilo::samplegen::WriteSampleFiles(m_dir.path().toStdString(),
+                                       {{"a.json", {}}, {"b.json", {}}});
+  const QString a = m_dir.filePath(QStringLiteral("a.json"));
+  const QString b = m_dir.filePath(QStringLiteral("b.json"));
+  const QByteArray before = ReadAll(a);
+  const QList<QStringList> cases = {
+      {QStringLiteral("edit")},
+      {QStringLiteral("edit"), QStringLiteral("--name"), QStringLiteral("X"), a, b},
+      {QStringLiteral("edit"), QStringLiteral("--rating"), QStringLiteral("11"), a},
+      {QStringLiteral("edit"), QStringLiteral("--roast-time"), QStringLiteral("9:60"), a},
+      {QStringLiteral("edit"), QStringLiteral("--start-time"), QStringLiteral("25:00"), a},
+      {QStringLiteral("edit"), QStringLiteral("--weight-green"), QStringLiteral("-5"), a},
+      {QStringLiteral("edit"), QStringLiteral("--unit"), QStringLiteral("K"), a},
+      {QStringLiteral("edit"), QStringLiteral("--brewing-method"), QStringLiteral("Siphon"), a},
+      {QStringLiteral("edit"), QStringLiteral("--frobnicate"), QStringLiteral("1"), a},
+      {QStringLiteral("edit"), a, QStringLiteral("--name")},
+  };
+  for (const QStringList& args : cases) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    const TRun run = Cli(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  }
+  EXPECT_EQ(ReadAll(a), before);
+}
+
+TEST_F(CliEdit, EveryFileIsHandledAndAFailureNamesItsFile) {
+  kavrilo::samplegen::WriteSampleFiles(m_dir.path().toStdString(),
+                                       {{"a.json", {}}, {"b.json", {}}});
+  const QString absent = m_dir.filePath(QStringLiteral("absent.json"));
+  const TRun run = Cli({QStringLiteral("edit"), QStringLiteral("--roast-master"),
+                        QStringLiteral("Ann"), m_dir.filePath(QStringLiteral("a.json")), absent,
+                        m_dir.filePath(QStringLiteral("b.json"))});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.count('\n'), 1);
+  EXPECT_TRUE(run.err.contains("absent.json")) << run.err.toStdString();
+  for (const char* name : {"a.json", "b.json"})
+    EXPECT_EQ(Fields(m_dir.filePath(QString::fromLatin1(name)))[QStringLiteral("roastMasterName")],
+              QStringLiteral("Ann"));
+}
+
+TEST_F(CliEdit, RealRecordingsChangeOnlyWhatIsNamed) {
+  const QString first = Copy(QStringLiteral("real-01.json"));
+  if (!QFile::exists(first)) GTEST_SKIP() << "the real recordings live in ../shared";
+  const QByteArray original = ReadAll(first);
+  // Nothing named, or only what the file holds already: the bytes stay.
+  for (const QStringList& args :
+       {QStringList{QStringLiteral("edit"), first},
+        QStringList{QStringLiteral("edit"), QStringLiteral("--rating"), QStringLiteral("3"), first},
+        QStringList{QStringLiteral("edit"), QStringLiteral("--first-crack-start"),
+                    QStringLiteral("7:43"), first}}) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    const TRun run = Cli(args);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(ReadAll(first), original);
+  }
+
+  TRun run = Cli({QStringLiteral("edit"), QStringLiteral("--roast-time"), QStringLiteral("9:00"),
+                  QStringLiteral("--first-crack-start"), QStringLiteral("7:44"), first});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  QJsonObject f = Fields(first);
+  EXPECT_EQ(f[QStringLiteral("totalRoastTime")].toInt(), 540);
+  EXPECT_EQ(f[QStringLiteral("roastEndIndex")].toInt(), 1080);
+  EXPECT_EQ(f[QStringLiteral("beanDropTemperature")].toDouble(), 188.1);
+  EXPECT_EQ(f[QStringLiteral("indexFirstCrackStart")].toInt(), 928);
+  EXPECT_EQ(f[QStringLiteral("weightRoasted")], QStringLiteral("425"));  // untouched text
+
+  run =
+      Cli({QStringLiteral("edit"), QStringLiteral("--roast-time"), QStringLiteral("61:05"), first});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(Fields(first)[QStringLiteral("totalRoastTime")].toInt(), 3665);
+
+  const QString fourth = Copy(QStringLiteral("real-04.json"));
+  run = Cli({QStringLiteral("edit"), QStringLiteral("--unit"), QStringLiteral("F"),
+             QStringLiteral("--ambient"), QStringLiteral("68"), fourth});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_EQ(Fields(fourth)[QStringLiteral("ambient")], QStringLiteral("20"));
+}
+
 }  // namespace

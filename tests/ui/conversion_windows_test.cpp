@@ -22,6 +22,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "ui/edit_dialog.h"
 #include "ui/edit_event_dialog.h"
 #include "ui/events_print.h"
 #include "ui/events_window.h"
@@ -88,7 +89,9 @@ class ConversionWindowsTest : public ::testing::Test {
     m_editEvent = std::make_unique<TfrmEditEvent>(m_window.get());
     m_events = std::make_unique<TfrmEvents>(*m_store, *m_editEvent, m_window.get());
     m_reduce = std::make_unique<TfrmReduceFiles>(m_window.get());
+    m_edit = std::make_unique<TfrmEdit>(*m_store, m_window.get());
     m_settings = std::make_unique<TfrmIndstil>(*m_store, m_window.get());
+    m_window->SetEditDialog(m_edit.get());
     m_window->SetSettingsDialog(m_settings.get());
     m_window->SetConversionWindows(m_repair.get(), m_reduce.get(), m_events.get());
     TCommandDialogs dialogs;
@@ -104,6 +107,7 @@ class ConversionWindowsTest : public ::testing::Test {
     m_reduce.reset();
     m_events.reset();
     m_editEvent.reset();
+    m_edit.reset();
     m_repair.reset();
     m_window.reset();
   }
@@ -128,6 +132,7 @@ class ConversionWindowsTest : public ::testing::Test {
   std::unique_ptr<TfrmEvents> m_events;
   std::unique_ptr<TfrmReduceFiles> m_reduce;
   std::unique_ptr<TfrmIndstil> m_settings;
+  std::unique_ptr<TfrmEdit> m_edit;
   QStringList m_messages;
 };
 
@@ -158,6 +163,19 @@ TEST_F(ConversionWindowsTest, RepairFromTheNoticeWritesTheRepairedFileAndShowsIt
   QFile repaired(InFolder("gapped-KVO.json"));
   ASSERT_TRUE(repaired.open(QIODevice::ReadOnly));
   EXPECT_TRUE(repaired.readAll().contains("\"indexFirstCrackStart\":98"));
+}
+
+TEST_F(ConversionWindowsTest, TheEditDialogsNoticeOpensTheRepairDialog) {
+  Select({"gapped.json"});
+  bool opened = false;
+  WhenShown([&] {
+    opened = m_repair->isVisible();
+    m_repair->btnCancel->click();
+  });
+  QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(m_edit->lblDataFejlE, &click);
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(ConversionWindowsTest, RepairNeedsOneProfileAndCancelChangesNothing) {
