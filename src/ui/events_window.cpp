@@ -237,10 +237,9 @@ bool TfrmEvents::Prepare(TEventsMode mode, const TEventsInput& input) {
     cmbPreheat->addItem(QString::number(value), value);
   cmbPreheat->setCurrentIndex(cmbPreheat->findData(conversions::PreheatInDisplay(doc, unit)));
   lblPreheatUnit->setText(unitText);
+  // The room as the summary reads it: "-" when not entered, older recordings' own field.
   lblAmbient->setText(QStringLiteral("AT: ") +
-                      profile::FormatOneDecimal(profile::TemperatureToDisplay(
-                          profile::ReadNumber(doc, profile::key::ambient), unit)) +
-                      unitText);
+                      profile::TemperatureOrDash(profile::AmbientCelsius(doc), unit));
 
   // Creation mode's side panel.
   lblSampleRate->setText(QStringLiteral("Sample rate:     %1 /sec.").arg(m_sampleRate));

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <cstring>
 
 #include "ui/edit_dialog.h"
 #include "ui/edit_event_dialog.h"
@@ -252,6 +253,26 @@ TEST_F(ConversionWindowsTest, ListOfActionsShowsEditsAndPrints) {
   EXPECT_EQ(m_events->cmbPreheat->currentText(), "200");
   EXPECT_EQ(m_events->lblAmbient->text(), "AT: 21°C");
   EXPECT_EQ(list->columnWidth(0), 0);
+  {
+    // A room never entered is "-", not 0 °C (32 °F); an older recording keeps it in
+    // "ambientTemp", in the owner's Fahrenheit.
+    const struct {
+      const char* from;
+      const char* to;
+      const char* shown;
+    } rooms[] = {{"\"ambient\":21,", "", "AT: -"},
+                 {"\"ambient\":21,", "\"ambient\":0,\"ambientTemp\":\"68\",", "AT: 20°C"}};
+    for (const auto& room : rooms) {
+      SCOPED_TRACE(room.shown);
+      std::string text = GappedProfile();
+      text.replace(text.find(room.from), std::strlen(room.from), room.to);
+      Write(QDir(m_folder).filePath("room.json"), text);
+      TEventsInput other{InFolder("room.json"), "Room", m_folder, settings::TUserSettings()};
+      ASSERT_TRUE(m_events->Prepare(TEventsMode::List, other));
+      EXPECT_EQ(m_events->lblAmbient->text(), QString::fromUtf8(room.shown));
+    }
+    ASSERT_TRUE(m_events->Prepare(TEventsMode::List, input));
+  }
 
   // Time or temperature: a checked row shows only its temperature.
   m_events->chkTimeOrTemp->setChecked(true);
