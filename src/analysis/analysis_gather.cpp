@@ -1,0 +1,94 @@
+#include "analysis/analysis_gather.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "profile/profile_file.h"
+#include "profile/profile_routines.h"
+
+namespace kavrilo::analysis {
+
+namespace {
+
+struct TFileResult {
+  std::optional<TAnalysisRecord> record;
+  QString problem;
+};
+
+int ThreadsFor(int wanted, int files) {
+  int threads = wanted > 0 ? wanted : static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, 16);
+  return std::clamp(files, 1, threads);
+}
+
+TFileResult ReadOne(const QString& path) {
+  TFileResult result;
+  if (profile::IsPlaybackFileName(QFileInfo(path).fileName())) return result;
+  const profile::TLoadedProfile loaded = profile::LoadProfile(path);
+  if (!loaded.Ok())
+    result.problem = loaded.message;
+  else
+    result.record = MakeAnalysisRecord(*loaded.document, path);
+  return result;
+}
+
+}  // namespace
+
+TExtraction ExtractProfiles(const QStringList& paths, const TExtractHooks& hooks) {
+  TExtraction extraction;
+  const int total = static_cast<int>(paths.size());
+  std::vector<TFileResult> results(static_cast<std::size_t>(total));
+
+  // Every worker takes the next file in turn and puts its result in the file's own place,
+  // so the records keep the order of the paths however the threads interleave.
+  std::atomic<int> next{0};
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable changed;
+  int done = 0;
+  auto work = [&] {
+    for (int i = next++; i < total && !stop; i = next++) {
+      results[static_cast<std::size_t>(i)] = ReadOne(paths.at(i));
+      const std::lock_guard lock(mutex);
+      ++done;
+      changed.notify_one();
+    }
+  };
+  std::vector<std::thread> workers;
+  const int threads = ThreadsFor(hooks.threads, total);
+  workers.reserve(static_cast<std::size_t>(threads));
+  for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+
+  // The caller's thread only reports, so that a window can keep painting while files are
+  // read; it sees every count at least once it changes, though not necessarily each one.
+  int reported = -1;
+  for (;;) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return done != reported; });
+    reported = done;
+    lock.unlock();
+    if (hooks.progress && !stop && !hooks.progress(reported, total)) stop = true;
+    if (reported == total || stop) break;
+  }
+  for (std::thread& worker : workers) worker.join();
+
+  if (stop) {
+    extraction.cancelled = true;
+    return extraction;
+  }
+  extraction.records.reserve(results.size());
+  for (TFileResult& result : results) {
+    if (result.record)
+      extraction.records.push_back(std::move(*result.record));
+    else if (!result.problem.isEmpty())
+      extraction.problems.append(result.problem);
+  }
+  return extraction;
+}
+
+}  // namespace kavrilo::analysis

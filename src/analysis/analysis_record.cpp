@@ -1,0 +1,133 @@
+#include "analysis/analysis_record.h"
+
+#include <algorithm>
+
+#include "profile/profile_routines.h"
+
+namespace kavrilo::analysis {
+
+namespace key = profile::key;
+using profile::TqsJSONobject;
+
+namespace {
+
+// The object of the bean the roast used, as some recording tools write it.
+constexpr std::string_view kBeanObject = "bean";
+
+QString BeanObjectName(const TqsJSONobject& doc) {
+  const json::TqsJSONbase* bean = doc.FieldByName(kBeanObject);
+  if (bean && bean->KindCode() == json::jsObject) {
+    const QString name = profile::ReadText(*static_cast<const TqsJSONobject*>(bean), key::beanName);
+    if (!name.isEmpty()) return name;
+  }
+  const QString roastName = profile::ReadText(doc, key::roastName);
+  return roastName.isEmpty() ? profile::ReadText(doc, key::beanName) : roastName;
+}
+
+// Reads the figures of one document; the integer members are read once.
+class TRecordReader {
+ public:
+  explicit TRecordReader(const TqsJSONobject& doc)
+      : m_doc(doc),
+        m_rate(profile::ReadInt(doc, key::sampleRate)),
+        m_total(profile::ReadInt(doc, key::totalRoastTime)),
+        m_end(profile::ReadInt(doc, key::roastEndIndex)),
+        m_yp(profile::ReadInt(doc, key::indexYellowingStart)),
+        m_fc(profile::ReadInt(doc, key::indexFirstCrackStart)) {}
+
+  TAnalysisRecord Read(const QString& path) const {
+    TAnalysisRecord r;
+    r.ambient = profile::AmbientCelsius(m_doc);
+    r.date = profile::ParseProfileDateTime(profile::ReadProfileDateTime(m_doc));
+    r.delta = profile::ReadNumber(m_doc, key::beanDropTemperature) - Bt(m_fc);
+    // Without a first crack there is no development: the whole roast would count as one.
+    const long long samples = static_cast<long long>(m_total) * m_rate;
+    if (m_fc > 0 && samples != 0) r.developmentPct = 100.0 - m_fc * 100.0 / samples;
+    if (m_fc > 0 && m_rate > 0 && m_total > 0) r.developmentTime = m_total - Seconds(m_fc);
+    r.drumAverage = profile::SettingAverage(m_doc, 2);
+    r.drumTotal = Total(r.drumAverage);
+    r.fanAverage = profile::SettingAverage(m_doc, 1);
+    r.fanTotal = Total(r.fanAverage);
+    const int fcEnd = profile::ReadInt(m_doc, key::indexFirstCrackEnd);
+    r.fcStartTemp = Btz(m_fc);
+    r.fcEndTemp = Btz(fcEnd);
+    r.fcStartTime = Seconds(m_fc);
+    r.fcEndTime = Seconds(fcEnd);
+    r.humidity = profile::AmbientHumidity(m_doc);
+    r.powerAverage = profile::SettingAverage(m_doc, 0);
+    r.powerTotal = Total(r.powerAverage);
+    r.preheat = profile::ReadInt(m_doc, key::preheatTemperature);
+    r.rating = profile::ReadRating(m_doc);
+    r.endTemp = EndTemperature();
+    r.roastTime = m_total;
+    ReadRatesOfRise(r);
+    const int scStart = profile::ReadInt(m_doc, key::indexSecondCrackStart);
+    const int scEnd = profile::ReadInt(m_doc, key::indexSecondCrackEnd);
+    r.scStartTemp = Btz(scStart);
+    r.scEndTemp = Btz(scEnd);
+    r.scStartTime = Seconds(scStart);
+    r.scEndTime = Seconds(scEnd);
+    r.turningPointTemp = profile::SeriesMin(m_doc, key::beanTemperature);
+    r.weight = profile::ReadWeight(m_doc, key::weightGreen);
+    // Never weighed after roasting is no loss of 100 %.
+    const double roasted = profile::ReadWeight(m_doc, key::weightRoasted);
+    if (r.weight != 0 && roasted != 0) r.weightLossPct = 100.0 - roasted * 100.0 / r.weight;
+    r.ypTemp = Btz(m_yp);
+    r.ypTime = Seconds(m_yp);
+    r.sampleRate = m_rate;
+    r.missingSamples = profile::MissingSamples(m_doc);
+    r.beanName = profile::ReadText(m_doc, key::beanName);
+    r.beanObjectName = BeanObjectName(m_doc);
+    r.brewingMethod = profile::ReadText(m_doc, key::brewingMethod);
+    r.roastMaster = profile::ReadText(m_doc, key::roastMasterName);
+    r.path = path;
+    return r;
+  }
+
+ private:
+  double Bt(int index) const { return profile::BeanTemperatureAt(m_doc, index); }
+  // An event index of 0 means the event was not marked.
+  double Btz(int index) const { return index == 0 ? 0.0 : Bt(index); }
+  int Seconds(int index) const { return m_rate > 0 ? index / m_rate : 0; }
+  double Total(double average) const { return average * m_total / 60.0; }
+
+  // The end index counts samples, so in real recordings it lies one past the last sample:
+  // the drop temperature is then the last sample.
+  double EndTemperature() const {
+    if (m_end == 0) return 0.0;
+    const int length = profile::SeriesLength(m_doc, key::beanTemperature);
+    if (length == 0) return 0.0;
+    return Bt(std::min(m_end, length - 1));
+  }
+
+  void ReadRatesOfRise(TAnalysisRecord& r) const {
+    const std::string_view ror = key::beanDerivative;
+    const int peak = profile::SeriesArgMax(m_doc, ror);
+    if (m_yp >= 1) r.rorPreYp = profile::SeriesMean(m_doc, ror, peak, m_yp);
+    r.rorPreFc = profile::SeriesMean(m_doc, ror, m_yp >= 1 ? m_yp : peak, m_fc);
+    // From an unmarked first crack the mean would be that of the whole roast.
+    if (m_fc > 0) r.rorPostFc = profile::SeriesMeanFrom(m_doc, ror, m_fc);
+    r.rorMax = profile::MaxBeanRor(m_doc);
+    r.rorMin = profile::MinBeanRorAfterThreeMinutes(m_doc);
+  }
+
+  const TqsJSONobject& m_doc;
+  const int m_rate;
+  const int m_total;
+  const int m_end;
+  const int m_yp;
+  const int m_fc;
+};
+
+}  // namespace
+
+TAnalysisRecord MakeAnalysisRecord(const TqsJSONobject& doc, const QString& path) {
+  return TRecordReader(doc).Read(path);
+}
+
+bool IsComplete(const TAnalysisRecord& record, int ignoreDataSecs) {
+  if (record.sampleRate <= 0) return true;
+  return ignoreDataSecs >= record.missingSamples / record.sampleRate;
+}
+
+}  // namespace kavrilo::analysis

@@ -1,0 +1,136 @@
+// Many files read at once: order, skipped and unreadable files, cancel, and every real
+// recording.
+#include "analysis/analysis_gather.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "analysis/analysis_figures.h"
+#include "samplegen/samplegen.h"
+
+namespace {
+
+using kavrilo::analysis::ExtractProfiles;
+using kavrilo::analysis::FigureText;
+using kavrilo::analysis::kFigureCount;
+using kavrilo::analysis::TExtractHooks;
+using kavrilo::analysis::TExtraction;
+
+void Write(const QString& path, const std::string& text) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+std::string Profile(const std::string& name) {
+  kavrilo::samplegen::TSampleOptions options;
+  options.roastName = name;
+  return kavrilo::samplegen::GenerateProfileText(options);
+}
+
+TEST(AnalysisGather, KeepsPathOrderAndNamesEachUnreadableFileOnce) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList paths;
+  std::vector<QString> expected;
+  for (int i = 0; i < 40; ++i) {
+    const QString path = dir.filePath(QStringLiteral("r%1.json").arg(i));
+    Write(path, Profile("roast " + std::to_string(i)));
+    paths.append(path);
+    expected.push_back(path);
+  }
+  // Reversed, so that the order is the caller's and not the folder's.
+  std::reverse(paths.begin(), paths.end());
+  std::reverse(expected.begin(), expected.end());
+  const QString broken = dir.filePath(QStringLiteral("broken.json"));
+  Write(broken, "{\"sampleRate\": 2, \"beanTemperature\": [1, 2");
+  const QString playback = dir.filePath(QStringLiteral("r1-KVP.json"));
+  Write(playback, Profile("playback"));
+  paths.insert(3, broken);
+  paths.insert(7, playback);
+  paths.insert(9, dir.filePath(QStringLiteral("gone.json")));
+
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    int calls = 0;
+    int last = -1;
+    TExtractHooks hooks;
+    hooks.threads = threads;
+    hooks.progress = [&](int done, int total) {
+      ++calls;
+      EXPECT_GE(done, last);
+      EXPECT_EQ(total, 43);
+      last = done;
+      return true;
+    };
+    const TExtraction extraction = ExtractProfiles(paths, hooks);
+    EXPECT_FALSE(extraction.cancelled);
+    EXPECT_EQ(last, 43);
+    EXPECT_GE(calls, 1);
+    ASSERT_EQ(extraction.records.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(extraction.records[i].path, expected[i]);
+    ASSERT_EQ(extraction.problems.size(), 2) << extraction.problems.join(u'\n').toStdString();
+    EXPECT_TRUE(extraction.problems[0].contains(QStringLiteral("broken.json")));
+    EXPECT_TRUE(extraction.problems[1].contains(QStringLiteral("gone.json")));
+  }
+}
+
+TEST(AnalysisGather, CancelLeavesNoPartialSet) {
+  QTemporaryDir dir;
+  QStringList paths;
+  for (int i = 0; i < 8; ++i) {
+    paths.append(dir.filePath(QStringLiteral("r%1.json").arg(i)));
+    Write(paths.back(), Profile("roast"));
+  }
+  TExtractHooks hooks;
+  hooks.threads = 2;
+  hooks.progress = [](int done, int) { return done < 1; };
+  const TExtraction extraction = ExtractProfiles(paths, hooks);
+  EXPECT_TRUE(extraction.cancelled);
+  EXPECT_TRUE(extraction.records.empty());
+  EXPECT_TRUE(ExtractProfiles({}).records.empty());
+}
+
+TEST(AnalysisGather, EveryRealRecording) {
+  const QDir real(QStringLiteral(KAVRILO_REAL_FIXTURES));
+  const QStringList names = real.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+  if (names.isEmpty()) GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
+  QStringList paths;
+  for (const QString& name : names) paths.append(real.filePath(name));
+  const TExtraction extraction = ExtractProfiles(paths);
+  EXPECT_TRUE(extraction.problems.isEmpty()) << extraction.problems.join(u'\n').toStdString();
+  ASSERT_EQ(extraction.records.size(), std::size_t(names.size()));
+  const kavrilo::settings::TUserSettings settings;
+  for (const auto& record : extraction.records) {
+    SCOPED_TRACE(record.path.toStdString());
+    // The roaster's end index lies one past the last sample; the drop is still read.
+    EXPECT_NE(FigureText(17, record, settings, QLocale::c()), "-");
+    EXPECT_GT(record.roastTime, 0);
+    EXPECT_NE(record.rorMax, 0.0);
+    EXPECT_EQ(record.sampleRate, 2);
+    EXPECT_GE(record.weightLossPct, 0.0);
+    EXPECT_LT(record.weightLossPct, 30.0);
+  }
+  // Known figures of one recording, as its summary shows them: room "64 F", never weighed.
+  const auto four = std::find_if(extraction.records.begin(), extraction.records.end(),
+                                 [](const auto& r) { return r.path.endsWith("real-04.json"); });
+  ASSERT_NE(four, extraction.records.end());
+  EXPECT_EQ(FigureText(0, *four, settings, QLocale::c()), "17.8°C");
+  EXPECT_EQ(FigureText(15, *four, settings, QLocale::c()), "220°C");
+  EXPECT_EQ(FigureText(18, *four, settings, QLocale::c()), "12:02");
+  EXPECT_EQ(FigureText(29, *four, settings, QLocale::c()), "800g");
+  EXPECT_EQ(FigureText(30, *four, settings, QLocale::c()), "-");
+  const auto one = std::find_if(extraction.records.begin(), extraction.records.end(),
+                                [](const auto& r) { return r.path.endsWith("real-01.json"); });
+  ASSERT_NE(one, extraction.records.end());
+  EXPECT_EQ(FigureText(30, *one, settings, QLocale::c()), "13.3%");
+  EXPECT_EQ(FigureText(18, *one, settings, QLocale::c()), "9:36");
+  EXPECT_EQ(FigureText(15, *one, settings, QLocale::c()), "215°C");
+}
+
+}  // namespace
