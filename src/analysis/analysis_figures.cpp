@@ -164,6 +164,31 @@ QString FigureText(int figure, const TAnalysisRecord& record,
   return {};
 }
 
+QString FigureNumberText(int figure, const TAnalysisRecord& record,
+                         const settings::TUserSettings& settings) {
+  if (!InRange(figure)) return {};
+  const QLocale c = QLocale::c();
+  const double value = FigureValue(figure, record);
+  const TFigureClass figureClass = ClassOf(figure);
+  if (figureClass == C::Rating) return QString::number(record.rating);
+  if (value == 0.0) return {};
+  switch (figureClass) {
+    case C::Temperature:
+      return profile::FormatOneDecimal(profile::TemperatureToDisplay(value, settings.tempUnit), c);
+    case C::Ror:
+      return profile::FormatOneDecimal(profile::RorToDisplay(value, settings.tempUnit), c);
+    case C::Time:
+      return QString::number(static_cast<int>(value));
+    case C::Weight:
+      return profile::WeightNumberText(value, settings.weightUnit, c);
+    case C::Percent:
+    case C::Plain:
+    case C::Rating:
+      break;
+  }
+  return profile::FormatOneDecimal(value, c);
+}
+
 QString AverageText(int figure, std::span<const TAnalysisRecord> records,
                     const settings::TUserSettings& settings, const QLocale& locale) {
   if (!InRange(figure)) return {};

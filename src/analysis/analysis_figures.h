@@ -37,6 +37,12 @@ double FigureValue(int figure, const TAnalysisRecord& record);
 QString FigureText(int figure, const TAnalysisRecord& record,
                    const settings::TUserSettings& settings, const QLocale& locale = QLocale());
 
+// The figure as a bare number for a spreadsheet: in the user's units, times in whole
+// seconds, weights as FigureText shows them, "." as decimal separator; empty where the
+// figure is 0, but for the rating.
+QString FigureNumberText(int figure, const TAnalysisRecord& record,
+                         const settings::TUserSettings& settings);
+
 // The figure's average over records, leaving out the records where it is 0 (not recorded);
 // "-" when no value is left or they add up to 0. Times are whole seconds ("0:00" when the
 // average rounds to nothing), the rest "0.#" in the user's units.

@@ -73,6 +73,10 @@ const TCommand kCommands[] = {
      "--comment, --start-time hh:mm, --roast-time m:ss, --yellowing, --first-crack-start, "
      "--first-crack-end, --second-crack-start, --second-crack-end (m:ss)",
      RunEdit},
+    {"analyse", "analyse [--unit C|F] [--weight-unit g|oz] [--csv] FOLDER",
+     "the key figures of a folder's profiles as the analysis table shows them, one "
+     "tab-separated row each and their averages, or as CSV for a spreadsheet",
+     RunAnalyse},
 };
 
 void PrintHelp(FILE* to) {

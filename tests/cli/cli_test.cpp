@@ -488,3 +488,85 @@ TEST_F(CliEdit, RealRecordingsChangeOnlyWhatIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CliAnalyse, RealRecordingsAsTableAndCsv) {
+  const QString real = QStringLiteral(KAVRILO_REAL_FIXTURES);
+  if (!QDir(real).exists())
+    GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
+  const TRun table = Cli({QStringLiteral("analyse"), real});
+  ASSERT_EQ(table.status, 0) << table.err.toStdString();
+  EXPECT_TRUE(table.err.isEmpty());
+  const QList<QByteArray> lines = table.out.trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 14);  // header, twelve roasts, averages
+  for (const QByteArray& line : lines) EXPECT_EQ(line.count('\t'), 36) << line.toStdString();
+  EXPECT_TRUE(
+      lines.front().startsWith("Bean\tDate\tRoast master\tBrewing method\tAmbient "
+                               "temperature\tDelta %\tDevelopment %"));
+  EXPECT_TRUE(lines.front().endsWith("\tYellowing start temp.\tYellowing start time"));
+  EXPECT_TRUE(lines.back().startsWith("Average\t\t\t\t"));
+  const QByteArray* peru = nullptr;
+  for (const QByteArray& line : lines)
+    if (line.startsWith("Peru Union y Fe Medium Roast\t")) peru = &line;
+  ASSERT_NE(peru, nullptr);
+  // Room "64 F", preheat 220, 12:02 long, 800 g, never weighed after roasting.
+  const QList<QByteArray> cells = peru->split('\t');
+  EXPECT_EQ(cells[4], "17.8°C");
+  EXPECT_EQ(cells[4 + 15], "220°C");
+  EXPECT_EQ(cells[4 + 18], "12:02");
+  EXPECT_EQ(cells[4 + 29], "800g");
+  EXPECT_EQ(cells[4 + 30], "-");
+
+  const TRun csv =
+      Cli({QStringLiteral("analyse"), QStringLiteral("--csv"), QStringLiteral("--unit"),
+           QStringLiteral("F"), QStringLiteral("--weight-unit"), QStringLiteral("oz"), real});
+  ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+  const QList<QByteArray> rows = csv.out.split('\n');
+  ASSERT_EQ(rows.size(), 14);  // the last line break ends the last row
+  EXPECT_TRUE(
+      rows.front().startsWith("Bean,Date,Roast master,Brewing method,Ambient temperature,"));
+  EXPECT_TRUE(rows.front().endsWith(",Yellowing start time,Path\r"));
+  bool found = false;
+  for (const QByteArray& row : rows) {
+    if (!row.endsWith("/real-04.json\r")) continue;
+    found = true;
+    // 64 °F room, 428 °F preheat, 722 s, 28.2 oz, no weight loss (empty), unrated (0).
+    EXPECT_TRUE(row.startsWith("Peru Union y Fe Medium Roast,2021-01-21 ")) << row.toStdString();
+    EXPECT_TRUE(row.contains(",,64,")) << row.toStdString();
+    EXPECT_TRUE(row.contains(",428,0,")) << row.toStdString();
+    EXPECT_TRUE(row.contains(",722,")) << row.toStdString();
+    EXPECT_TRUE(row.contains(",28.2,,")) << row.toStdString();
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(CliAnalyse, SkipsPlaybackProfilesAndRefusesBadArguments) {
+  QTemporaryDir dir;
+  kavrilo::samplegen::TSampleOptions options;
+  options.roastName = "Say \"hi\", then roast";
+  const std::string text = kavrilo::samplegen::GenerateProfileText(options);
+  for (const char* name : {"a.json", "a-KVP.json"}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
+  const TRun table = Cli({QStringLiteral("analyse"), dir.path()});
+  ASSERT_EQ(table.status, 0) << table.err.toStdString();
+  EXPECT_EQ(table.out.count('\n'), 3);
+  const TRun csv = Cli({QStringLiteral("analyse"), QStringLiteral("--csv"), dir.path()});
+  EXPECT_TRUE(csv.out.contains("\r\n\"Say \"\"hi\"\", then roast\",")) << csv.out.toStdString();
+  for (const QStringList& args :
+       {QStringList{"analyse"}, QStringList{"analyse", "--unit", "K", dir.path()},
+        QStringList{"analyse", "--weight-unit", "lb", dir.path()},
+        QStringList{"analyse", dir.path(), dir.path()}}) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    const TRun run = Cli(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err.count('\n'), 1);
+  }
+  EXPECT_EQ(Cli({QStringLiteral("analyse"), dir.filePath(QStringLiteral("absent"))}).status, 1);
+}
+
+}  // namespace
