@@ -83,22 +83,22 @@ TUserSettings Imperial() {
 TEST(AnalysisFigures, EveryFigureOfAKnownRoast) {
   const TAnalysisRecord record = RecordOf(kRoast, QStringLiteral("/roasts/a.json"));
   const std::vector<const char*> celsius = {
-      "20°C",          // ambient
-      "30%",           // delta: drop 200 less 170 at first crack
-      "30%",           // development: 100 - 7 x 100 / (5 x 2)
-      "0:02",          // development time: 5 - 7 div 2
-      "-",     "-",    // no drum actions
-      "3",     "0.3",  // fan 3 all the roast; 3 x 5 / 60 = 0.25
-      "170°C", "185°C", "0:03", "0:04", "45%",  "6",    "0.5",  // power 4 for 5 samples, 8 for 5; 6
-                                                                // x 5 / 60
+      "20°C",      // ambient
+      "30%",       // delta: drop 200 less 170 at first crack
+      "30%",       // development: 100 - 7 x 100 / (5 x 2)
+      "0:02",      // development time: 5 - 7 div 2
+      "-", "-",    // no drum actions
+      "3", "0.3",  // fan 3 all the roast; 3 x 5 / 60 = 0.25
+      "170°C", "185°C", "0:03", "0:04", "45%", "6", "0.5",  // power 4 for 5 samples, 8 for 5; 6
+                                                            // x 5 / 60
       "220°C", "7",
       "195°C",  // end index one past the last sample: the last sample
       "0:05",
-      "55",          // from the peak at 4 to yellowing at 6: (60 + 50) / 2
-      "30",          // yellowing to first crack: 30.9 truncated
-      "11.7",        // (20 + 10 + 5) / 3
-      "60.7",  "-",  // no sample after the third minute
-      "-",     "-",     "-",    "-",    "80°C", "500g", "15%", "150°C", "0:03"};
+      "55",         // from the peak at 4 to yellowing at 6: (60 + 50) / 2
+      "30",         // yellowing to first crack: 30.9 truncated
+      "11.7",       // (20 + 10 + 5) / 3
+      "60.7", "-",  // no sample after the third minute
+      "-", "-", "-", "-", "80°C", "500g", "15%", "150°C", "0:03"};
   const std::vector<const char*> fahrenheit = {
       "68°F",  "30%", "30%", "0:02", "-",     "-", "3",     "0.3",    "338°F", "365°F", "0:03",
       "0:04",  "45%", "6",   "0.5",  "428°F", "7", "383°F", "0:05",   "99",    "54",    "21",
@@ -127,6 +127,10 @@ struct TEdgeCase {
   std::string text;
   std::vector<std::pair<int, const char*>> expected;  // figure, text in °C and g
 };
+
+void PrintTo(const TEdgeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AnalysisEdges : public ::testing::TestWithParam<TEdgeCase> {};
 
