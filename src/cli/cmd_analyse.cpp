@@ -125,6 +125,7 @@ int RunAnalyse(const QStringList& args) {
   // The profiles the main list shows, in its order.
   browser::TProfileList list;
   list.Fill(folder, settings);
+  list.SortBy(browser::colFileName, false);
   const QDir dir(folder);
   QStringList paths;
   for (const browser::TProfileRow& row : list.Rows())

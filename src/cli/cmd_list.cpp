@@ -134,7 +134,8 @@ int RunList(const QStringList& args) {
 
   browser::TProfileList list;
   list.Fill(folder, settings);
-  if (sortColumn >= 0) list.SortBy(sortColumn, descending);
+  // The window opens in file-name order until the owner sorts by another column.
+  list.SortBy(sortColumn >= 0 ? sortColumn : browser::colFileName, descending);
 
   QString text;
   QTextStream out(&text);

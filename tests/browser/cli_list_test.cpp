@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "samplegen/samplegen.h"
 
@@ -65,6 +66,15 @@ TEST_F(CliList, CaptionThenOneLinePerRow) {
     EXPECT_EQ(fields[8], fields[5] == "1" ? "rate1" : (fields[5] == "2" ? "rate2" : "rate4"));
   }
   EXPECT_EQ(seen.size(), 7);
+
+  // Rows come in file-name order, as the window opens, whatever order the folder gives.
+  QStringList names;
+  for (const QString& line : run.lines.mid(1)) names << line.split(u'\t').value(6);
+  QStringList sorted = names;
+  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  EXPECT_EQ(names, sorted);
 }
 
 TEST_F(CliList, SortWeightUnitAndThreshold) {
