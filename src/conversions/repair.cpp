@@ -15,14 +15,6 @@ namespace {
 
 namespace key = profile::key;
 
-constexpr std::array<std::string_view, 3> kSettings = {key::drumSpeedSetting, key::blowerSetting,
-                                                       key::inductionPowerSetting};
-// The exit temperature and the drum rate of rise under its recorders' name are filled too:
-// every series must keep the length of the others.
-constexpr std::array<std::string_view, 6> kMeasured = {key::drumTemperature, key::beanDerivative,
-                                                       key::beanTemperature, key::drumDerivative,
-                                                       key::exitTemperature, key::ibtsDerivative};
-
 const QString kClosing = QStringLiteral(
     "\nWHAT HAPPENS TO THE ORIGINAL PROFILE?\nNothing. Kavrilo creates a new file with the "
     "repaired "
@@ -72,9 +64,9 @@ void InsertAtStart(profile::TqsJSONobject& doc, std::string_view name, int missi
 
 int LongestSeries(const profile::TqsJSONobject& doc) {
   int longest = 0;
-  for (std::string_view name : kSettings)
+  for (std::string_view name : kSettingSeries)
     longest = std::max(longest, profile::SeriesLength(doc, name));
-  for (std::string_view name : kMeasured)
+  for (std::string_view name : kConvertedSeries)
     longest = std::max(longest, profile::SeriesLength(doc, name));
   return longest;
 }
@@ -157,14 +149,14 @@ TRepairResult RepairDocument(profile::TqsJSONobject& doc, TRepairKind kind) {
   std::function<long long(long long)> move;
   if (kind == TRepairKind::Evenly) {
     const std::vector<int> positions = EvenlyPositions(end, missing);
-    for (std::string_view name : kSettings) InsertEvenly(doc, name, positions, false);
-    for (std::string_view name : kMeasured) InsertEvenly(doc, name, positions, true);
+    for (std::string_view name : kSettingSeries) InsertEvenly(doc, name, positions, false);
+    for (std::string_view name : kConvertedSeries) InsertEvenly(doc, name, positions, true);
     move = [&](long long index) {
       return RoundHalfEven(static_cast<double>(index) * (end + missing) / end);
     };
   } else {
-    for (std::string_view name : kSettings) InsertAtStart(doc, name, missing);
-    for (std::string_view name : kMeasured) InsertAtStart(doc, name, missing);
+    for (std::string_view name : kSettingSeries) InsertAtStart(doc, name, missing);
+    for (std::string_view name : kConvertedSeries) InsertAtStart(doc, name, missing);
     move = [&](long long index) { return index + missing; };
   }
   for (std::string_view name : profile::kEventKeys)

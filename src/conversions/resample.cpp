@@ -14,12 +14,6 @@ namespace {
 
 namespace key = profile::key;
 
-// The per-sample series in the order they are converted; the settings only without actions.
-constexpr std::array<std::string_view, 3> kSettings = {key::drumSpeedSetting, key::blowerSetting,
-                                                       key::inductionPowerSetting};
-constexpr std::array<std::string_view, 6> kMeasured = {key::drumTemperature, key::beanDerivative,
-                                                       key::beanTemperature, key::drumDerivative,
-                                                       key::exitTemperature, key::ibtsDerivative};
 constexpr std::array<std::string_view, 7> kIndexMembers = {
     key::indexFirstCrackStart, key::indexFirstCrackEnd, key::indexSecondCrackStart,
     key::indexSecondCrackEnd,  key::roastEndIndex,      key::indexYellowingStart,
@@ -61,8 +55,8 @@ bool ResampleDocument(profile::TqsJSONobject& doc, int newRate) {
       Double(doc, name);
   };
   if (!actions)
-    for (std::string_view name : kSettings) convert(name);
-  for (std::string_view name : kMeasured) convert(name);
+    for (std::string_view name : kSettingSeries) convert(name);
+  for (std::string_view name : kConvertedSeries) convert(name);
   const auto scale = [&](long long index) { return index * newRate / oldRate; };
   if (actions) MapActionIndexes(doc, scale);
   for (std::string_view name : kIndexMembers) MapIndexMember(doc, name, scale);

@@ -3,6 +3,7 @@
 // number keeps its written digits); only new means are computed.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -11,6 +12,16 @@
 #include "profile/profile.h"
 
 namespace kavrilo::conversions {
+
+// Every per-sample series a conversion changes, so that all keep one length: the settings
+// (written only by older recorders, without actions), and the measured series including the
+// exit temperature and the drum rate of rise under its recorders' name.
+inline constexpr std::array<std::string_view, 3> kSettingSeries = {
+    profile::key::drumSpeedSetting, profile::key::blowerSetting,
+    profile::key::inductionPowerSetting};
+inline constexpr std::array<std::string_view, 6> kConvertedSeries = {
+    profile::key::drumTemperature, profile::key::beanDerivative,  profile::key::beanTemperature,
+    profile::key::drumDerivative,  profile::key::exitTemperature, profile::key::ibtsDerivative};
 
 // The series of that name as a list that may be changed; none when absent or no list.
 profile::TqsJSONlist* MutableSeries(profile::TqsJSONobject& doc, std::string_view name);
