@@ -29,6 +29,12 @@ int RunAnalyse(const QStringList& args);
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);
 
+// False, after saying so on standard error, when a folder named on the command line is not
+// there: "FOLDER: no such folder" for the folder a command reads, "the folder "DIR" does not
+// exist" for an --out-dir. An empty --out-dir (none given) is fine.
+bool FolderToReadExists(const QString& folder);
+bool OutDirExists(const QString& outDir);
+
 // Writes text (UTF-8) to standard output and flushes it. A failed write (a full disk, a
 // closed pipe, /dev/full) is reported and gives false, so the command cannot exit 0 after
 // losing its output.

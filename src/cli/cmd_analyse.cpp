@@ -117,10 +117,7 @@ int RunAnalyse(const QStringList& args) {
     PrintError(QString::fromLatin1(kUsage));
     return 2;
   }
-  if (!QDir(folder).exists()) {
-    PrintError(QStringLiteral("%1: no such folder").arg(folder));
-    return 1;
-  }
+  if (!FolderToReadExists(folder)) return 1;
 
   // The profiles the main list shows, in its order.
   browser::TProfileList list;

@@ -127,10 +127,7 @@ int RunList(const QStringList& args) {
     PrintError(QString::fromLatin1(kUsage));
     return 2;
   }
-  if (!QDir(folder).exists()) {
-    PrintError(QStringLiteral("%1: no such folder").arg(folder));
-    return 1;
-  }
+  if (!FolderToReadExists(folder)) return 1;
 
   browser::TProfileList list;
   list.Fill(folder, settings);

@@ -41,10 +41,7 @@ int RunPlayback(const QStringList& args) {
     PrintError(kUsage);
     return 2;
   }
-  if (!outDir.isEmpty() && !QDir(outDir).exists()) {
-    PrintError(QStringLiteral("the folder \"%1\" does not exist").arg(outDir));
-    return 1;
-  }
+  if (!OutDirExists(outDir)) return 1;
   std::vector<conversions::TActionRow> rows;
   if (rowsFile.isEmpty()) {
     const profile::TLoadedProfile source = profile::LoadProfile(file);

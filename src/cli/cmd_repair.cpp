@@ -34,10 +34,7 @@ int RunRepair(const QStringList& args) {
     PrintError(kUsage);
     return 2;
   }
-  if (!outDir.isEmpty() && !QDir(outDir).exists()) {
-    PrintError(QStringLiteral("the folder \"%1\" does not exist").arg(outDir));
-    return 1;
-  }
+  if (!OutDirExists(outDir)) return 1;
   const conversions::TRepairFileResult r = conversions::RepairProfile(file, kind, outDir);
   QTextStream out(stdout);
   switch (r.outcome) {

@@ -38,10 +38,7 @@ int RunResample(const QStringList& args) {
     PrintError(kUsage);
     return 2;
   }
-  if (!outDir.isEmpty() && !QDir(outDir).exists()) {
-    PrintError(QStringLiteral("the folder \"%1\" does not exist").arg(outDir));
-    return 1;
-  }
+  if (!OutDirExists(outDir)) return 1;
   const int marker =
       replace ? profile::mkNone : (rate == 1 ? profile::mkOneSample : profile::mkReduced);
   QTextStream out(stdout);

@@ -1,6 +1,7 @@
 // kavrilo-cli: the program's headless commands, for scripts, tests and a look at a profile
 // without the window.
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cerrno>
@@ -17,6 +18,18 @@ namespace kavrilo::cli {
 void PrintError(const QString& message) {
   QTextStream err(stderr);
   err << "kavrilo-cli: " << message << Qt::endl;
+}
+
+bool FolderToReadExists(const QString& folder) {
+  if (QDir(folder).exists()) return true;
+  PrintError(QStringLiteral("%1: no such folder").arg(folder));
+  return false;
+}
+
+bool OutDirExists(const QString& outDir) {
+  if (outDir.isEmpty() || QDir(outDir).exists()) return true;
+  PrintError(QStringLiteral("the folder \"%1\" does not exist").arg(outDir));
+  return false;
 }
 
 bool WriteOutput(std::string_view bytes) {
