@@ -286,7 +286,8 @@ TEST(Cli, NothingOnStandardErrorFromAPlainEnvironment) {
 // files; each file gets a line, then the counts.
 TEST(CliImport, RecordingsAmongJunkTwice) {
   const QString real = QStringLiteral(KAVRILO_REAL_FIXTURES);
-  if (!QDir(real).exists()) GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
+  if (!QDir(real).exists())
+    GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkdir("recorder") && QDir(dir.path()).mkdir("profiles"));
   const QString recorder = dir.filePath("recorder"), profiles = dir.filePath("profiles");
@@ -304,16 +305,18 @@ TEST(CliImport, RecordingsAmongJunkTwice) {
   const TRun first = CliWith(utc, {"import", recorder, profiles});
   EXPECT_EQ(first.status, 0) << first.err.toStdString();
   EXPECT_EQ(first.err, QByteArray());
-  EXPECT_EQ(QString::fromUtf8(first.out),
-            QString::fromUtf8("imported im-6rXNWpE5oyYZMB__VZ -> 2023-02-08 1412 花蝶•罕貝拉_淺.json\n"
-                              "imported jnygDWoTZeorR9n6poBy -> 2021-01-21 2313 Peru Union y Fe "
-                              "Medium Roast.json\n"
-                              "already there newest -> 2021-01-21 2313 Peru Union y Fe Medium "
-                              "Roast.json\n"
-                              "not a profile preferences.json\n"
-                              "imported qVSkJ4jwtkZ8yrWpOXSsJ -> 2025-11-12 1305 Roast 6120.json\n"
-                              "3 imported, 1 already there, 1 not roast profiles\n"));
-  EXPECT_EQ(ReadAll(profiles + "/2025-11-12 1305 Roast 6120.json"), ReadAll(real + "/real-09.json"));
+  EXPECT_EQ(
+      QString::fromUtf8(first.out),
+      QString::fromUtf8("imported im-6rXNWpE5oyYZMB__VZ -> 2023-02-08 1412 花蝶•罕貝拉_淺.json\n"
+                        "imported jnygDWoTZeorR9n6poBy -> 2021-01-21 2313 Peru Union y Fe "
+                        "Medium Roast.json\n"
+                        "already there newest -> 2021-01-21 2313 Peru Union y Fe Medium "
+                        "Roast.json\n"
+                        "not a profile preferences.json\n"
+                        "imported qVSkJ4jwtkZ8yrWpOXSsJ -> 2025-11-12 1305 Roast 6120.json\n"
+                        "3 imported, 1 already there, 1 not roast profiles\n"));
+  EXPECT_EQ(ReadAll(profiles + "/2025-11-12 1305 Roast 6120.json"),
+            ReadAll(real + "/real-09.json"));
 
   const TRun second = CliWith(utc, {"import", recorder, profiles});
   EXPECT_EQ(second.status, 0);
