@@ -30,7 +30,9 @@ grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml
 
 missing=()
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+  said=$(desktop-file-validate "$prefix/share/applications/$id.desktop") ||
+    fail "desktop-file-validate: $said"
+  ! grep -q "warning:" <<<"$said" || fail "desktop-file-validate: $said"
 else
   missing+=(desktop-file-validate)
 fi
