@@ -37,14 +37,11 @@ QString BundledSamplesFolder(const QString& programFolder) {
   const QString installed =
       QDir(programFolder).filePath(QStringLiteral(KAVRILO_SAMPLES_FROM_PROGRAM));
   if (QFileInfo(installed).isDir()) return QDir::cleanPath(installed);
-  // A program copied elsewhere still finds the samples in the system's share folders.
-  const QString shared =
-      QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("kavrilo/samples"),
-                             QStandardPaths::LocateDirectory);
-  if (!shared.isEmpty()) return shared;
   const QString source = QStringLiteral(KAVRILO_SOURCE_SAMPLES);
   if (!source.isEmpty() && QFileInfo(source).isDir()) return source;
-  return {};
+  // A program copied elsewhere still finds the samples in the system's share folders.
+  return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                QStringLiteral("kavrilo/samples"), QStandardPaths::LocateDirectory);
 }
 
 TMainWindowSettings ReadMainWindowSettings(const settings::TSettingsStore& store) {

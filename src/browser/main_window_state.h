@@ -51,8 +51,8 @@ using settings::DefaultStartFolder;
 // The program's data folder (reduced copies, the exchange log).
 QString ProgramDataFolder();
 // The sample profiles installed with the program: in the share folder of the prefix the
-// program runs from, else in the system's share folders (XDG_DATA_DIRS), else the source
-// tree's samples in a build that is not installed.
+// program runs from, else the source tree's samples in a build that is not installed, else
+// those in the system's share folders (XDG_DATA_DIRS).
 QString BundledSamplesFolder();
 // The same for a program that runs from programFolder.
 QString BundledSamplesFolder(const QString& programFolder);
