@@ -31,6 +31,7 @@ class QTreeView;
 namespace kavrilo::ui {
 
 class ChartWidget;
+class TfrmAnalyze;
 class TfrmEdit;
 class TfrmEvents;
 class TfrmIndstil;
@@ -92,6 +93,12 @@ class TfrmKavrilo : public QMainWindow {
   void OptimizeClick();
   void ListOfActionsClick();
   void CreatePlaybackClick();
+  // The analysis window over the listed (or selected) profiles.
+  void btnAnalyzeClick();
+  // The export commands for any chart: the main chart and the analysis plot share them.
+  void CopyChartToClipboard(chart::TNiceChart& chart);
+  void SaveChartToFile(chart::TNiceChart& chart, const QString& proposedName);
+  void PrintChartOf(chart::TNiceChart& chart);
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
   // How long a file operation runs before its progress dialog appears, in milliseconds.
@@ -107,6 +114,8 @@ class TfrmKavrilo : public QMainWindow {
   QTreeView& List() { return *lwProfiler; }
   QTimer& DataTimer() { return timData; }
   QTimer& BlinkTimer() { return timBlink; }
+  // Created at the first Analyze; null before.
+  TfrmAnalyze* AnalysisWindow() const { return m_analyze; }
   const browser::TGapNoticeBlink& Blink() const { return m_blink; }
   QString CurrentFolder() const { return m_folder; }
   int DrawCount() const { return m_drawCount; }
@@ -144,6 +153,8 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuOptimize = nullptr;
   QAction* mnuOptimizeTools = nullptr;
   QAction* mnuListofevents = nullptr;
+  QPushButton* btnAnalyze = nullptr;
+  QAction* mnuAnalyze = nullptr;
 
  signals:
   // After every drawing of the selection, with the number of profiles drawn.
@@ -199,12 +210,18 @@ class TfrmKavrilo : public QMainWindow {
   bool RequireOneProfile(const QString& caption);
   void ShowConvertedFile(const QString& target, const QString& folderToShow);
 
+  // Analysis: the button and menu entry, and what the window is told at each opening.
+  void WireAnalysisCommands();
+  // Draws the profile as the clicked row would and gives the profile drawn first.
+  QString LoadInMainWindow(const QString& path);
+
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;
   TfrmEdit* m_edit = nullptr;
   TfrmRepair* m_repair = nullptr;
   TfrmReduceFiles* m_reduce = nullptr;
   TfrmEvents* m_events = nullptr;
+  TfrmAnalyze* m_analyze = nullptr;
   browser::TMainWindowSettings m_saved;
   QString m_folder;
   int m_drawCount = 0;
