@@ -1,8 +1,11 @@
 #include "analysis/analysis_scatter.h"
 
+#include <QPointF>
 #include <algorithm>
+#include <optional>
 
 #include "analysis/analysis_figures.h"
+#include "analysis/analysis_trend.h"
 #include "profile/profile_routines.h"
 
 namespace kavrilo::analysis {
@@ -51,7 +54,7 @@ double PlotValue(int figure, const TAnalysisRecord& record,
 
 TScatterResult BuildScatterChart(chart::TNiceChart& chart, std::span<const TAnalysisRecord> records,
                                  const TScatterChoice& choice,
-                                 const settings::TUserSettings& settings) {
+                                 const settings::TUserSettings& settings, const QLocale& locale) {
   TScatterResult result;
   chart.BeginUpdate();
   chart.Clear();
@@ -71,8 +74,11 @@ TScatterResult BuildScatterChart(chart::TNiceChart& chart, std::span<const TAnal
   chart.SetAxisYMinutes(IsTimeFigure(choice.figureY));
   chart.SetAxisYScale(IsTimeFigure(choice.figureY) ? 60.0f : 1.0f);
 
+  const double scaleX = IsTimeFigure(choice.figureX) ? 60.0 : 1.0;
+  const double scaleY = IsTimeFigure(choice.figureY) ? 60.0 : 1.0;
   chart::Interval rangeX;
   chart::Interval rangeY;
+  std::vector<QPointF> plotted;  // in the axes' units, for the trend
   for (const TAnalysisRecord& record : records) {
     if (Lacks(choice.figureX, FigureValue(choice.figureX, record))) {
       ++result.withoutX;
@@ -86,6 +92,7 @@ TScatterResult BuildScatterChart(chart::TNiceChart& chart, std::span<const TAnal
     const double y = PlotValue(choice.figureY, record, settings);
     rangeX.Include(x);
     rangeY.Include(y);
+    plotted.emplace_back(x / scaleX, y / scaleY);
     const bool complete = IsComplete(record, settings.ignoreDataSecs);
     chart::TNiceSeries& series = complete ? valid : missing;
     if (!choice.currentPath.isEmpty() && record.path == choice.currentPath) {
@@ -103,6 +110,16 @@ TScatterResult BuildScatterChart(chart::TNiceChart& chart, std::span<const TAnal
     note = QStringLiteral("%1 profiles didn't have a %2").arg(result.withoutX).arg(titleX);
   if (result.withoutY > 0)
     note += QStringLiteral("   %1 profiles didn't have a %2").arg(result.withoutY).arg(titleY);
+  if (choice.trendLine) {
+    if (const std::optional<TTrendLine> trend = FitTrendLine(plotted)) {
+      chart::TNiceSeries& line = chart.AddSeries(chart::skLine, false);
+      line.SetTitle(QStringLiteral("Trend line"));
+      for (const double x : {rangeX.min, rangeX.max})
+        line.AddXY(0, QString(), QString(), trend->At(x / scaleX) * scaleY, x);
+      note += (note.isEmpty() ? QString() : QStringLiteral("   ")) + TrendNoteText(*trend, locale);
+      result.trendDrawn = true;
+    }
+  }
   chart.SetNote(note);
 
   // A line series with one point draws nothing, yet the axes include it.

@@ -3,6 +3,7 @@
 // axes a little below the data. The window only hands over the chart and shows it.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <span>
 #include <vector>
@@ -32,6 +33,7 @@ struct TScatterChoice {
   int figureY = 2;
   // The main window's profile: its dot is the highlighted one.
   QString currentPath;
+  bool trendLine = false;
 };
 
 struct TScatterResult {
@@ -40,13 +42,17 @@ struct TScatterResult {
   int highlightedIndex = -1;
   int withoutX = 0;
   int withoutY = 0;
+  bool trendDrawn = false;
 };
 
 // Clears the chart and draws the records in order: "Valid profiles", "Profiles missing
-// samples" (by IsComplete with the settings' tolerance) and the anchor.
+// samples" (by IsComplete with the settings' tolerance) and the anchor; with the trend line
+// chosen, the least-squares line through the plotted points (slope and r² in the axes'
+// units, minutes for times, written into the note), when there is one.
 TScatterResult BuildScatterChart(chart::TNiceChart& chart, std::span<const TAnalysisRecord> records,
                                  const TScatterChoice& choice,
-                                 const settings::TUserSettings& settings);
+                                 const settings::TUserSettings& settings,
+                                 const QLocale& locale = QLocale());
 
 // Indexes (ascending) of the records that lie outside the rectangle of plotted values, bounds
 // included; what a drag on the plot removes.

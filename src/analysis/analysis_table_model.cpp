@@ -6,12 +6,6 @@ namespace kavrilo::analysis {
 
 static_assert(kTableColumnCount == kFirstFigureColumn + kFigureCount);
 
-QString TableDateText(const QDateTime& date, const QLocale& locale) {
-  if (!date.isValid()) return {};
-  return locale.toString(date.date(), QLocale::ShortFormat) + u' ' +
-         date.time().toString(QStringLiteral("hh:mm"));
-}
-
 TAnalysisTableModel::TAnalysisTableModel(const std::vector<TAnalysisRecord>& records,
                                          QObject* parent)
     : QAbstractTableModel(parent), m_records(records) {}
@@ -45,19 +39,8 @@ QVariant TAnalysisTableModel::data(const QModelIndex& index, int role) const {
                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   }
   if (role != Qt::DisplayRole) return {};
-  const TAnalysisRecord& record = m_records[static_cast<std::size_t>(index.row())];
-  switch (index.column()) {
-    case 0:
-      return record.beanObjectName;
-    case 1:
-      return TableDateText(record.date, m_locale);
-    case 2:
-      return record.roastMaster;
-    case 3:
-      return record.brewingMethod;
-    default:
-      return FigureText(index.column() - kFirstFigureColumn, record, m_settings, m_locale);
-  }
+  return TableCellText(m_records[static_cast<std::size_t>(index.row())], index.column(), m_settings,
+                       m_locale);
 }
 
 QVariant TAnalysisTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -67,11 +50,7 @@ QVariant TAnalysisTableModel::headerData(int section, Qt::Orientation orientatio
                                          : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   }
   if (role != Qt::DisplayRole) return {};
-  static const char* const kNames[kFirstFigureColumn] = {"Bean", "Date", "Roast master",
-                                                         "Brewing method"};
-  if (section < kFirstFigureColumn) return QString::fromLatin1(kNames[section]);
-  return QString::fromUtf8(
-      kFigures[static_cast<std::size_t>(section - kFirstFigureColumn)].caption);
+  return TableColumnCaption(section);
 }
 
 }  // namespace kavrilo::analysis

@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "analysis/analysis_record.h"
+#include "analysis/analysis_set.h"
 #include "settings/user_settings.h"
 
 namespace kavrilo::analysis {
 
 // Bean, date, roast master and brewing method come before the figures.
-inline constexpr int kFirstFigureColumn = 4;
-inline constexpr int kTableColumnCount = kFirstFigureColumn + 33;
-
-// A row's date: the locale's short date, then hours and minutes.
-QString TableDateText(const QDateTime& date, const QLocale& locale);
+inline constexpr int kFirstFigureColumn = kTableFixedColumns;
 
 class TAnalysisTableModel : public QAbstractTableModel {
  public:

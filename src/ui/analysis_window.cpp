@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +28,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analysis/analysis_csv.h"
 #include "analysis/analysis_figures.h"
 #include "analysis/analysis_gather.h"
 #include "analysis/analysis_scatter.h"
@@ -85,7 +88,7 @@ TfrmAnalyze::TfrmAnalyze(settings::TSettingsStore& store, QWidget* parent)
   setObjectName(QStringLiteral("TfrmAnalyze"));
   setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("ZivozudEzuz"));
-  m_model = std::make_unique<analysis::TAnalysisTableModel>(m_displayed);
+  m_model = std::make_unique<analysis::TAnalysisTableModel>(m_set.Displayed());
   BuildLayout();
   BuildMenus();
   setMinimumSize(kMinWidth, kMinHeight);
@@ -130,7 +133,47 @@ QWidget* TfrmAnalyze::BuildLeftPanel() {
     m_chartOnly.push_back(w);
   }
 
-  // The table's column choices take the place of the axis lists.
+  grpFilters = new QGroupBox(QStringLiteral("Filters"));
+  auto* filterBox = new QVBoxLayout(grpFilters);
+  filterBox->setContentsMargins(6, 4, 6, 6);
+  filterBox->setSpacing(2);
+  auto addFilter = [&](const QString& caption, QComboBox*& list) {
+    auto* label = new QLabel(caption);
+    list = new QComboBox;
+    list->addItem(QStringLiteral("All"));
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(8);
+    label->setBuddy(list);
+    filterBox->addWidget(label);
+    filterBox->addWidget(list);
+  };
+  addFilter(QStringLiteral("&Bean:"), cmbBean);
+  addFilter(QStringLiteral("&Weight:"), cmbWeight);
+  addFilter(QStringLiteral("Roast &master:"), cmbRoastMaster);
+  addFilter(QStringLiteral("Br&ewing method:"), cmbBrewingMethod);
+  addFilter(QStringLiteral("&Rating minimum of:"), cmbRating);
+  // The roasts of a period; at its lowest date an end reads "All" and is open.
+  auto* dates = new QGridLayout;
+  dates->setContentsMargins(0, 2, 0, 0);
+  auto addDate = [&](const QString& caption, QDateEdit*& edit, int row) {
+    auto* label = new QLabel(caption);
+    edit = new QDateEdit;
+    edit->setCalendarPopup(true);
+    edit->setSpecialValueText(QString::fromLatin1(analysis::kAllEntry));
+    edit->setMinimumDate(QDate(2000, 1, 1));
+    edit->setDate(edit->minimumDate());
+    label->setBuddy(edit);
+    dates->addWidget(label, row, 0);
+    dates->addWidget(edit, row, 1);
+  };
+  addDate(QStringLiteral("&From:"), dtpFrom, 0);
+  addDate(QStringLiteral("&To:"), dtpTo, 1);
+  dates->setColumnStretch(1, 1);
+  filterBox->addLayout(dates);
+  box->addWidget(grpFilters);
+
+  // In the table view the filters move up where the axis lists were, the column choices
+  // below them.
   auto* lblColumns = new QLabel(QStringLiteral("C&olumns"));
   chkRoastMaster = new QCheckBox(QStringLiteral("R&oast master"));
   chkBrewingMethod = new QCheckBox(QStringLiteral("Brewi&ng method"));
@@ -152,6 +195,8 @@ QWidget* TfrmAnalyze::BuildLeftPanel() {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
     item->setCheckState(Qt::Unchecked);
   }
+  clbColumns->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  clbColumns->setTextElideMode(Qt::ElideRight);
   lblColumns->setBuddy(clbColumns);
   for (QWidget* w : {static_cast<QWidget*>(lblColumns), static_cast<QWidget*>(chkRoastMaster),
                      static_cast<QWidget*>(chkBrewingMethod), modeRow}) {
@@ -160,30 +205,12 @@ QWidget* TfrmAnalyze::BuildLeftPanel() {
   }
   box->addWidget(clbColumns, 1);
 
-  grpFilters = new QGroupBox(QStringLiteral("Filters"));
-  auto* filterBox = new QVBoxLayout(grpFilters);
-  filterBox->setContentsMargins(6, 4, 6, 6);
-  filterBox->setSpacing(2);
-  auto addFilter = [&](const QString& caption, QComboBox*& list) {
-    auto* label = new QLabel(caption);
-    list = new QComboBox;
-    list->addItem(QStringLiteral("All"));
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(8);
-    label->setBuddy(list);
-    filterBox->addWidget(label);
-    filterBox->addWidget(list);
-  };
-  addFilter(QStringLiteral("&Bean:"), cmbBean);
-  addFilter(QStringLiteral("&Weight:"), cmbWeight);
-  addFilter(QStringLiteral("Roast &master:"), cmbRoastMaster);
-  addFilter(QStringLiteral("Br&ewing method:"), cmbBrewingMethod);
-  addFilter(QStringLiteral("&Rating minimum of:"), cmbRating);
-  box->addWidget(grpFilters);
-
   spbShowRating = ToggleButton(QStringLiteral("S&how rating"));
-  box->addWidget(spbShowRating);
-  m_chartOnly.push_back(spbShowRating);
+  spbTrendLine = ToggleButton(QStringLiteral("Trend &line"));
+  for (QPushButton* b : {spbShowRating, spbTrendLine}) {
+    box->addWidget(b);
+    m_chartOnly.push_back(b);
+  }
 
   auto* stretch = new QWidget;
   stretch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -206,6 +233,10 @@ QWidget* TfrmAnalyze::BuildLeftPanel() {
   connect(btnPrint, &QPushButton::clicked, this, [this] {
     if (m_hooks.printChart) m_hooks.printChart(NC_A->Chart());
   });
+  btnExportCsv = new QPushButton(QStringLiteral("&Export CSV..."));
+  box->addWidget(btnExportCsv);
+  m_tableOnly.push_back(btnExportCsv);
+  connect(btnExportCsv, &QPushButton::clicked, this, &TfrmAnalyze::btnExportCsvClick);
   return panLeft;
 }
 
@@ -287,7 +318,11 @@ void TfrmAnalyze::BuildLayout() {
   lwTabel->horizontalHeader()->setSectionsClickable(true);
   lwTabel->horizontalHeader()->setHighlightSections(false);
   lwTabel->setColumnWidth(0, 100);
-  lwTabel->setColumnWidth(1, 110);
+  // The locale's short date may be longer than the roaster's own (e.g. "20 Sep 2020").
+  const QString longestDate =
+      analysis::TableDateText(QDateTime(QDate(2020, 12, 28), QTime(23, 58)), QLocale());
+  lwTabel->setColumnWidth(
+      1, std::max(110, lwTabel->fontMetrics().horizontalAdvance(longestDate) + 16));
   lwTabel->setColumnWidth(kRoastMasterColumn, 100);
   middleBox->addWidget(NC_A, 1);
   middleBox->addWidget(lwTabel, 1);
@@ -317,6 +352,17 @@ void TfrmAnalyze::BuildLayout() {
       m_hiddenViewDirty = true;
       RefreshAnalysis();
     });
+  for (QDateEdit* date : {dtpFrom, dtpTo})
+    connect(date, &QDateEdit::dateChanged, this, [this] {
+      m_hiddenViewDirty = true;
+      RefreshAnalysis();
+    });
+  connect(spbTrendLine, &QPushButton::toggled, this, [this](bool on) {
+    mnuTrendLine->setChecked(on);
+    RedrawAnalysisChart();
+  });
+  connect(lwTabel->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          &TfrmAnalyze::lwTabelColumnClick);
   for (QCheckBox* check : {chkRoastMaster, chkBrewingMethod})
     connect(check, &QCheckBox::toggled, this, &TfrmAnalyze::LayoutTableColumns);
   for (QPushButton* mode : {spbColumns, spbXY})
@@ -362,6 +408,9 @@ void TfrmAnalyze::BuildMenus() {
   popChart->addSeparator();
   mnuShowRating = popChart->addAction(QStringLiteral("Show rating"));
   mnuShowRating->setCheckable(true);
+  mnuTrendLine = popChart->addAction(QStringLiteral("Trend line"));
+  mnuTrendLine->setCheckable(true);
+  connect(mnuTrendLine, &QAction::triggered, spbTrendLine, &QPushButton::setChecked);
   mnuShowDetails = popChart->addAction(QStringLiteral("Show roast details"));
   mnuShowDetails->setCheckable(true);
   popChart->addSeparator();
@@ -398,6 +447,9 @@ void TfrmAnalyze::BuildMenus() {
   connect(removeRows, &QAction::triggered, this, &TfrmAnalyze::mnuRemoveRoastsClick);
   connect(reinsertRows, &QAction::triggered, this, &TfrmAnalyze::mnuReinsertClick);
   connect(load, &QAction::triggered, this, &TfrmAnalyze::lwTabelDblClick);
+  popTable->addSeparator();
+  connect(popTable->addAction(QStringLiteral("Export CSV...")), &QAction::triggered, this,
+          &TfrmAnalyze::btnExportCsvClick);
   connect(lwTabel, &QWidget::customContextMenuRequested, this,
           [this](QPoint pos) { popTable->popup(lwTabel->viewport()->mapToGlobal(pos)); });
 }
@@ -461,7 +513,7 @@ void TfrmAnalyze::Message(const profile::TUserMessage& message) {
 
 bool TfrmAnalyze::MustGather(const TAnalysisSource& source) const {
   return !m_gathered || source.folder != m_gatheredFolder || source.profilesChanged ||
-         source.selectedCount >= 2 || source.listedCount != static_cast<int>(m_full.size());
+         source.selectedCount >= 2 || source.listedCount != static_cast<int>(Full().size());
 }
 
 bool TfrmAnalyze::Prepare(const TAnalysisSource& source) {
@@ -470,6 +522,7 @@ bool TfrmAnalyze::Prepare(const TAnalysisSource& source) {
   if (ColorGrade() && !source.hasRatedProfiles) SetColorGrade(false);
   if (MustGather(source)) {
     if (!Gather(source)) return false;
+    FillFilterLists();
     ApplyFilters();
     m_highlightedSeries = m_highlightedIndex = -1;
     m_hoveredSeries = m_hoveredIndex = -1;
@@ -484,6 +537,7 @@ bool TfrmAnalyze::Prepare(const TAnalysisSource& source) {
     BuildScatterChart();
   }
   ShowMainProfile();
+  RebuildFilterMenus();
   const int state = m_saved.windowState;
   setWindowState(state == 2 ? Qt::WindowMaximized
                             : (state == 1 ? Qt::WindowMinimized : Qt::WindowNoState));
@@ -516,7 +570,7 @@ bool TfrmAnalyze::Gather(const TAnalysisSource& source) {
   analysis::TExtraction extraction = analysis::ExtractProfiles(paths, hooks);
   progress.close();
   if (extraction.cancelled) return false;
-  m_full = std::move(extraction.records);
+  m_set.SetRecords(std::move(extraction.records), source.settings);
   m_gathered = true;
   m_gatheredFolder = source.folder;
   if (!extraction.problems.isEmpty())
@@ -561,16 +615,88 @@ void TfrmAnalyze::resizeEvent(QResizeEvent* event) {
 
 // ---- data set --------------------------------------------------------------------------
 
+QComboBox* TfrmAnalyze::FilterList(analysis::TFilterKind kind) const {
+  switch (kind) {
+    case analysis::TFilterKind::Bean:
+      return cmbBean;
+    case analysis::TFilterKind::Weight:
+      return cmbWeight;
+    case analysis::TFilterKind::RoastMaster:
+      return cmbRoastMaster;
+    case analysis::TFilterKind::BrewingMethod:
+      return cmbBrewingMethod;
+    case analysis::TFilterKind::Rating:
+      return cmbRating;
+  }
+  return cmbBean;
+}
+
+void TfrmAnalyze::FillFilterLists() {
+  for (int k = 0; k < analysis::kFilterCount; ++k) {
+    const auto kind = static_cast<analysis::TFilterKind>(k);
+    QComboBox* list = FilterList(kind);
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItems(m_set.FilterEntries(kind));
+    list->setCurrentIndex(0);
+  }
+  // The period starts open, at a day before the first roast, so that the calendar opens
+  // among the roasts.
+  QDate first;
+  for (const analysis::TAnalysisRecord& record : Full()) {
+    const QDate day = record.date.date();
+    if (day.isValid() && (!first.isValid() || day < first)) first = day;
+  }
+  const QDate open = first.isValid() ? first.addDays(-1) : QDate(2000, 1, 1);
+  for (QDateEdit* date : {dtpFrom, dtpTo}) {
+    const QSignalBlocker block(date);
+    date->setMinimumDate(open);
+    date->setDate(open);
+  }
+}
+
+void TfrmAnalyze::RebuildFilterMenus() {
+  popFilters->clear();
+  for (int k = 0; k < analysis::kFilterCount; ++k) {
+    const auto kind = static_cast<analysis::TFilterKind>(k);
+    QMenu* menu = popFilters->addMenu(analysis::FilterMenuCaption(kind));
+    QComboBox* list = FilterList(kind);
+    for (int i = 0; i < list->count(); ++i) {
+      QAction* entry = menu->addAction(list->itemText(i));
+      entry->setCheckable(true);
+      connect(entry, &QAction::triggered, this, [this, list, i] {
+        list->setCurrentIndex(i);
+        m_hiddenViewDirty = true;
+        RefreshAnalysis();
+      });
+    }
+    // The tick follows the list whenever the menu opens.
+    connect(menu, &QMenu::aboutToShow, menu, [menu, list] {
+      const QList<QAction*> entries = menu->actions();
+      for (int i = 0; i < entries.size(); ++i) entries[i]->setChecked(i == list->currentIndex());
+    });
+  }
+}
+
 void TfrmAnalyze::ApplyFilters() {
-  m_displayed = m_full;
-  m_filteredCount = static_cast<int>(m_displayed.size());
+  for (int k = 0; k < analysis::kFilterCount; ++k) {
+    const auto kind = static_cast<analysis::TFilterKind>(k);
+    m_set.SetFilterIndex(kind, FilterList(kind)->currentIndex());
+  }
+  auto dateOf = [](const QDateEdit* edit) {
+    return edit->date() == edit->minimumDate() ? QDate() : edit->date();
+  };
+  m_set.SetDateRange(dateOf(dtpFrom), dateOf(dtpTo));
+  m_set.ApplyFilters();
+  // The table keeps the order the user chose.
+  if (m_sorted) m_set.SortDisplayed(m_sort);
   m_mainIndex = -1;
 }
 
 void TfrmAnalyze::RefreshAnalysis() {
-  const std::size_t before = m_displayed.size();
+  const std::size_t before = Displayed().size();
   ApplyFilters();
-  if (m_displayed.size() != before) m_hiddenViewDirty = true;
+  if (Displayed().size() != before) m_hiddenViewDirty = true;
   UpdateAnalysisCaption();
   if (m_tableView) {
     UpdateTable();
@@ -582,19 +708,11 @@ void TfrmAnalyze::RefreshAnalysis() {
 }
 
 void TfrmAnalyze::UpdateAnalysisCaption() {
-  setWindowTitle(analysis::AnalysisCaption(static_cast<int>(m_full.size()), m_source.listedCount,
-                                           m_source.folder, static_cast<int>(m_displayed.size()),
-                                           m_filteredCount));
+  setWindowTitle(m_set.Caption(m_source.listedCount, m_source.folder));
 }
 
 void TfrmAnalyze::RemoveDisplayed(const std::vector<int>& indexes) {
-  std::vector<int> sorted = indexes;
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-    if (*it < 0 || *it >= static_cast<int>(m_displayed.size())) continue;
-    m_displayed.erase(m_displayed.begin() + *it);
-  }
+  m_set.RemoveProfiles(indexes);
   m_mainIndex = -1;
   m_highlightedSeries = m_highlightedIndex = -1;
   m_hoveredSeries = m_hoveredIndex = -1;
@@ -609,8 +727,9 @@ void TfrmAnalyze::BuildScatterChart() {
   choice.figureX = FigureX();
   choice.figureY = FigureY();
   choice.currentPath = m_source.currentPath;
+  choice.trendLine = spbTrendLine->isChecked();
   const analysis::TScatterResult result =
-      analysis::BuildScatterChart(NC_A->Chart(), m_displayed, choice, m_source.settings);
+      analysis::BuildScatterChart(NC_A->Chart(), Displayed(), choice, m_source.settings);
   m_highlightedSeries = result.highlightedSeries;
   m_highlightedIndex = result.highlightedIndex;
   m_hoveredSeries = m_hoveredIndex = -1;
@@ -637,27 +756,25 @@ void TfrmAnalyze::FillDetailsList() {
   for (int f = 0; f < analysis::kFigureCount; ++f) {
     auto* item = new QTreeWidgetItem(lwData);
     item->setText(0, analysis::FigureTitle(f));
-    item->setText(kAverageColumn,
-                  analysis::AverageText(f, m_displayed, m_source.settings, QLocale()));
+    item->setText(kAverageColumn, m_set.AverageText(f, m_source.settings));
     for (int c = kMainColumn; c <= kAverageColumn; ++c)
       item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   }
 }
 
 QString TfrmAnalyze::ShowProfileDetails(const QString& path, int column) {
-  const auto found = std::find_if(m_displayed.begin(), m_displayed.end(),
-                                  [&](const auto& record) { return record.path == path; });
-  if (found == m_displayed.end()) {
+  const int found = m_set.DisplayedIndexOf(path);
+  if (found < 0) {
     for (int f = 0; f < lwData->topLevelItemCount(); ++f)
       lwData->topLevelItem(f)->setText(column, QString());
     if (column == kMainColumn) m_mainIndex = -1;
     return {};
   }
-  const analysis::TAnalysisRecord& record = *found;
+  const analysis::TAnalysisRecord& record = Displayed()[static_cast<std::size_t>(found)];
   for (int f = 0; f < analysis::kFigureCount && f < lwData->topLevelItemCount(); ++f)
     lwData->topLevelItem(f)->setText(column,
                                      analysis::FigureText(f, record, m_source.settings, QLocale()));
-  if (column == kMainColumn) m_mainIndex = static_cast<int>(found - m_displayed.begin());
+  if (column == kMainColumn) m_mainIndex = found;
   // Recordings name the roast, not the bean: the record's shown name stands in.
   const QString name = record.beanName.isEmpty() ? record.beanObjectName : record.beanName;
   const QString method = record.brewingMethod.isEmpty()
@@ -725,7 +842,7 @@ void TfrmAnalyze::NC_AMouseUp(Qt::MouseButton button) {
   const chart::Interval& y = chart.SelectedY();
   if (!x.IsEmpty() && !y.IsEmpty() && x.min != x.max && y.min != y.max) {
     RemoveDisplayed(
-        analysis::OutsideRectangle(m_displayed, FigureX(), FigureY(), x, y, m_source.settings));
+        analysis::OutsideRectangle(Displayed(), FigureX(), FigureY(), x, y, m_source.settings));
     RedrawAnalysisChart();
     UpdateAnalysisCaption();
     m_hiddenViewDirty = true;
@@ -760,7 +877,7 @@ void TfrmAnalyze::LoadInMainWindow(const QString& path) {
 // ---- commands --------------------------------------------------------------------------
 
 void TfrmAnalyze::mnuRemoveClick() {
-  if (m_mainIndex < 0 || m_mainIndex >= static_cast<int>(m_displayed.size())) {
+  if (m_mainIndex < 0 || m_mainIndex >= static_cast<int>(Displayed().size())) {
     Message({QStringLiteral("No roast selected.\nRight-click on the roast, you want removed."),
              QStringLiteral("Remove roast"), profile::TUserMessage::Icon::Warning});
     return;
@@ -780,7 +897,7 @@ void TfrmAnalyze::mnuRemoveRoastsClick() {
   RemoveDisplayed(rows);
   UpdateAnalysisCaption();
   UpdateTable();
-  const int count = static_cast<int>(m_displayed.size());
+  const int count = static_cast<int>(Displayed().size());
   if (count > 0) {
     const int row = std::min(first, count - 1);
     const QModelIndex index = m_model->index(row, 0);
@@ -799,10 +916,38 @@ void TfrmAnalyze::mnuReinsertClick() {
 
 void TfrmAnalyze::lwTabelDblClick() {
   const QModelIndex current = lwTabel->currentIndex();
-  if (!current.isValid() || current.row() >= static_cast<int>(m_displayed.size())) return;
-  LoadInMainWindow(m_displayed[static_cast<std::size_t>(current.row())].path);
+  if (!current.isValid() || current.row() >= static_cast<int>(Displayed().size())) return;
+  LoadInMainWindow(Displayed()[static_cast<std::size_t>(current.row())].path);
   BuildScatterChart();
   ShowMainProfile();
+}
+
+void TfrmAnalyze::lwTabelColumnClick(int column) {
+  m_sort.Click(column);
+  m_sorted = true;
+  {
+    TWaitCursor wait;
+    m_set.SortDisplayed(m_sort);
+  }
+  m_mainIndex = -1;
+  lwTabel->horizontalHeader()->setSortIndicatorShown(true);
+  lwTabel->horizontalHeader()->setSortIndicator(
+      m_sort.column, m_sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  UpdateTable();
+  m_hiddenViewDirty = true;
+}
+
+void TfrmAnalyze::btnExportCsvClick() {
+  const QString proposed = QDir(m_source.folder).filePath(QStringLiteral("Analysis.csv"));
+  const QString fileName =
+      m_hooks.csvFileName
+          ? m_hooks.csvFileName(proposed)
+          : QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), proposed,
+                                         QStringLiteral("CSV files (*.csv);;All files (*)"));
+  if (fileName.isEmpty()) return;
+  const QString problem = analysis::SaveAnalysisCsv(fileName, Displayed(), m_source.settings);
+  if (!problem.isEmpty())
+    Message({problem, QStringLiteral("Export CSV"), profile::TUserMessage::Icon::Error});
 }
 
 void TfrmAnalyze::spbShowRatingClick() {

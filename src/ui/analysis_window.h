@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis_record.h"
+#include "analysis/analysis_set.h"
 #include "analysis/analysis_window_state.h"
 #include "profile/user_message.h"
 #include "settings/settings_store.h"
@@ -19,6 +20,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -65,6 +67,8 @@ struct TAnalysisHooks {
   std::function<void(chart::TNiceChart& chart)> printChart;
   // Empty: a message box.
   std::function<void(const profile::TUserMessage& message)> message;
+  // The file to export the table to, empty when cancelled; empty: a file dialog.
+  std::function<QString(const QString& proposedName)> csvFileName;
 };
 
 class TfrmAnalyze : public QDialog {
@@ -94,10 +98,13 @@ class TfrmAnalyze : public QDialog {
   void lwTabelDblClick();
   void spbShowRatingClick();
   void btnDatalistClick();
+  void lwTabelColumnClick(int column);
+  void btnExportCsvClick();
 
   // For tests and the main window.
-  const std::vector<analysis::TAnalysisRecord>& Displayed() const { return m_displayed; }
-  const std::vector<analysis::TAnalysisRecord>& Full() const { return m_full; }
+  const std::vector<analysis::TAnalysisRecord>& Displayed() const { return m_set.Displayed(); }
+  const std::vector<analysis::TAnalysisRecord>& Full() const { return m_set.Full(); }
+  const analysis::TTableSort& Sort() const { return m_sort; }
   ChartWidget& Plot() { return *NC_A; }
   QTableView& Table() { return *lwTabel; }
   QTreeWidget& Details() { return *lwData; }
@@ -113,12 +120,16 @@ class TfrmAnalyze : public QDialog {
   QComboBox* cmbRoastMaster = nullptr;
   QComboBox* cmbBrewingMethod = nullptr;
   QComboBox* cmbRating = nullptr;
+  QDateEdit* dtpFrom = nullptr;
+  QDateEdit* dtpTo = nullptr;
   QCheckBox* chkRoastMaster = nullptr;
   QCheckBox* chkBrewingMethod = nullptr;
   QPushButton* spbColumns = nullptr;
   QPushButton* spbXY = nullptr;
   QListWidget* clbColumns = nullptr;
   QPushButton* spbShowRating = nullptr;
+  QPushButton* spbTrendLine = nullptr;
+  QPushButton* btnExportCsv = nullptr;
   QLabel* lblMain = nullptr;
   QLabel* lblCompare = nullptr;
   QPushButton* btnDatalist = nullptr;
@@ -140,6 +151,10 @@ class TfrmAnalyze : public QDialog {
   bool MustGather(const TAnalysisSource& source) const;
   bool Gather(const TAnalysisSource& source);
   void ApplyFilters();
+  // The filter lists and their menu copies from the set's lists, every one choosing all.
+  void FillFilterLists();
+  void RebuildFilterMenus();
+  QComboBox* FilterList(analysis::TFilterKind kind) const;
   void UpdateAnalysisCaption();
   void BuildScatterChart();
   void RedrawAnalysisChart();
@@ -163,9 +178,9 @@ class TfrmAnalyze : public QDialog {
   analysis::TAnalysisWindowSettings m_saved;
   TAnalysisSource m_source;
 
-  std::vector<analysis::TAnalysisRecord> m_full;
-  std::vector<analysis::TAnalysisRecord> m_displayed;
-  int m_filteredCount = 0;  // displayed right after the last filtering, before removals
+  analysis::TAnalysisSet m_set;
+  analysis::TTableSort m_sort;
+  bool m_sorted = false;  // the table has been sorted by a click on a column
   QString m_gatheredFolder;
   bool m_gathered = false;
 
@@ -195,6 +210,7 @@ class TfrmAnalyze : public QDialog {
   QAction* mnuShowRating = nullptr;
   QAction* mnuShowDetails = nullptr;
   QMenu* popFilters = nullptr;
+  QAction* mnuTrendLine = nullptr;
 };
 
 }  // namespace kavrilo::ui
