@@ -86,9 +86,13 @@ const TCommand kCommands[] = {
      "--comment, --start-time hh:mm, --roast-time m:ss, --yellowing, --first-crack-start, "
      "--first-crack-end, --second-crack-start, --second-crack-end (m:ss)",
      RunEdit},
-    {"analyse", "analyse [--unit C|F] [--weight-unit g|oz] [--csv] FOLDER",
-     "the key figures of a folder's profiles as the analysis table shows them, one "
-     "tab-separated row each and their averages, or as CSV for a spreadsheet",
+    {"analyse",
+     "analyse [--unit C|F] [--weight-unit g|oz] [--ignore-data-secs N] [--bean NAME] "
+     "[--weight TEXT] [--roast-master NAME] [--brewing-method NAME] [--min-rating N] [--csv] "
+     "FOLDER [FILE...]",
+     "the key figures of a folder's profiles (or of the named files in it) as the analysis "
+     "table shows them after its filters, one tab-separated row each and their averages, or "
+     "as the CSV export for a spreadsheet",
      RunAnalyse},
 };
 

@@ -203,6 +203,13 @@ TEST(Cli, ErrorsAreOneLineAndStatusOne) {
       {{QStringLiteral("info"), dir.filePath(QStringLiteral("absent.json"))}, 1},
       {{QStringLiteral("info")}, 2},
       {{QStringLiteral("frobnicate")}, 2},
+      {{QStringLiteral("analyse"), QStringLiteral("--min-rating"), QStringLiteral("x"), dir.path()},
+       2},
+      {{QStringLiteral("analyse"), QStringLiteral("--ignore-data-secs"), QStringLiteral("-1"),
+        dir.path()},
+       2},
+      {{QStringLiteral("analyse"), dir.path(), QStringLiteral("/etc/hosts")}, 2},
+      {{QStringLiteral("analyse"), QStringLiteral("--bean")}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -525,7 +532,8 @@ TEST(CliAnalyse, RealRecordingsAsTableAndCsv) {
   const QList<QByteArray> rows = csv.out.split('\n');
   ASSERT_EQ(rows.size(), 14);  // the last line break ends the last row
   EXPECT_TRUE(
-      rows.front().startsWith("Bean,Date,Roast master,Brewing method,Ambient temperature,"));
+      rows.front().startsWith("\xEF\xBB\xBF"
+                              "Bean,Date,Roast master,Brewing method,Ambient temperature,"));
   EXPECT_TRUE(rows.front().endsWith(",Yellowing start time,Path\r"));
   bool found = false;
   for (const QByteArray& row : rows) {
@@ -539,6 +547,88 @@ TEST(CliAnalyse, RealRecordingsAsTableAndCsv) {
     EXPECT_TRUE(row.contains(",28.2,,")) << row.toStdString();
   }
   EXPECT_TRUE(found);
+}
+
+// Small profiles of known names, weights and ratings; the rows come out in file-name order.
+TEST(CliAnalyse, FiltersAndNamedFilesChooseTheRows) {
+  QTemporaryDir dir;
+  struct TFile {
+    const char* name;
+    const char* text;
+  };
+  const TFile files[] = {
+      {"a.json",
+       R"({"sampleRate": 2, "roastName": "Kenya", "weightGreen": 250, "rating": 3,
+           "roastMasterName": "Ana", "dateTime": "2024-03-05T09:07:00"})"},
+      {"b.json",
+       R"({"sampleRate": 2, "roastName": "kenya", "weightGreen": "453.592", "rating": "10",
+           "brewingMethod": "Espresso"})"},
+      {"c.json", R"({"sampleRate": 2, "roastName": "Brazil", "weightGreen": 90, "rating": 2})"},
+      {"c-KVP.json", R"({"sampleRate": 2, "roastName": "Brazil", "weightGreen": 90})"},
+      {"d.json", R"({"sampleRate": 2, "weightGreen": 800, "rating": 0})"},
+  };
+  for (const TFile& file : files) {
+    QFile f(dir.filePath(QString::fromLatin1(file.name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file.text);
+  }
+  struct TCase {
+    QStringList args;
+    const char* names;  // the Bean cells, joined by "|"
+    int status;
+  };
+  const TCase cases[] = {
+      {{}, "Kenya|kenya|Brazil|", 0},
+      {{"--bean", "Kenya"}, "Kenya|kenya", 0},  // the list holds one entry for both
+      {{"--bean", "Sumatra"}, "", 0},
+      {{"--weight", "454g"}, "kenya", 0},
+      {{"--weight", "90"}, "Brazil", 0},
+      {{"--weight-unit", "oz", "--weight", "8.8oz"}, "Kenya", 0},
+      {{"--min-rating", "3"}, "Kenya|kenya", 0},
+      {{"--min-rating", "3", "--weight", "250g"}, "Kenya", 0},
+      {{"--roast-master", "Ana"}, "Kenya", 0},
+      {{"--brewing-method", "Espresso"}, "kenya", 0},
+      {{"--ignore-data-secs", "0"}, "Kenya|kenya|Brazil|", 0},
+      // Named files are a selection, shown in list order; a playback profile is no roast.
+      {{"FOLDER", "d.json", "a.json", "c-KVP.json"}, "Kenya|", 0},
+      {{"FOLDER", "a.json", "gone.json"}, "Kenya", 1},
+  };
+  for (const TCase& c : cases) {
+    QStringList args = {QStringLiteral("analyse")};
+    for (const QString& a : c.args) args << (a == QLatin1String("FOLDER") ? dir.path() : a);
+    if (!c.args.contains(QStringLiteral("FOLDER"))) args << dir.path();
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    const TRun run = Cli(args);
+    EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+    EXPECT_EQ(run.err.isEmpty(), c.status == 0) << run.err.toStdString();
+    QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines.front().startsWith("Bean\t"));
+    EXPECT_TRUE(lines.back().isEmpty());
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("Average\t"));
+    QStringList names;
+    for (qsizetype i = 1; i + 2 < lines.size(); ++i)
+      names.append(QString::fromUtf8(lines[i].left(lines[i].indexOf('\t'))));
+    EXPECT_EQ(names.join(u'|'), QString::fromLatin1(c.names));
+  }
+  // The export of the same rows, as a spreadsheet wants it: byte-order mark, CRLF.
+  const TRun csv = Cli({QStringLiteral("analyse"), QStringLiteral("--csv"),
+                        QStringLiteral("--min-rating"), QStringLiteral("10"), dir.path()});
+  ASSERT_EQ(csv.status, 0);
+  EXPECT_TRUE(
+      csv.out.startsWith("\xEF\xBB\xBF"
+                         "Bean,Date,"));
+  EXPECT_EQ(csv.out.count("\r\n"), 2);
+  const QList<QByteArray> rows = csv.out.split('\n');
+  ASSERT_EQ(rows.size(), 3);
+  const QList<QByteArray> cells = rows[1].chopped(1).split(',');
+  ASSERT_EQ(cells.size(), 38);
+  EXPECT_EQ(cells[0], "kenya");
+  EXPECT_EQ(cells[3], "Espresso");
+  EXPECT_EQ(cells[4 + 16], "10");
+  EXPECT_EQ(cells[4 + 29], "454");
+  EXPECT_EQ(cells[4 + 30], "");
+  EXPECT_EQ(cells[37], QFile::encodeName(dir.filePath(QStringLiteral("b.json"))));
 }
 
 TEST(CliAnalyse, SkipsPlaybackProfilesAndRefusesBadArguments) {
