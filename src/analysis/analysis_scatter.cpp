@@ -116,7 +116,8 @@ TScatterResult BuildScatterChart(chart::TNiceChart& chart, std::span<const TAnal
       line.SetTitle(QStringLiteral("Trend line"));
       for (const double x : {rangeX.min, rangeX.max})
         line.AddXY(0, QString(), QString(), trend->At(x / scaleX) * scaleY, x);
-      note += (note.isEmpty() ? QString() : QStringLiteral("   ")) + TrendNoteText(*trend, locale);
+      // A line of its own: beside the counts of lacking roasts it would not fit a narrow plot.
+      note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + TrendNoteText(*trend, locale);
       result.trendDrawn = true;
     }
   }
