@@ -384,6 +384,8 @@ void TfrmAnalyze::BuildLayout() {
     HideHint();
   });
   connect(lwTabel, &QTableView::doubleClicked, this, &TfrmAnalyze::lwTabelDblClick);
+  // The plot widens when the details panel hides: the button keeps to its right edge.
+  connect(NC_A, &ChartWidget::ChartChanged, this, &TfrmAnalyze::PlaceDatalistButton);
 }
 
 void TfrmAnalyze::BuildMenus() {
@@ -610,6 +612,10 @@ void TfrmAnalyze::closeEvent(QCloseEvent* event) {
 
 void TfrmAnalyze::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  PlaceDatalistButton();
+}
+
+void TfrmAnalyze::PlaceDatalistButton() {
   btnDatalist->move(NC_A->width() - btnDatalist->width() - 22, 4);
 }
 

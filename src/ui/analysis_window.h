@@ -167,6 +167,7 @@ class TfrmAnalyze : public QDialog {
   void LoadInMainWindow(const QString& path);
   void HighlightHovered();
   void ShowDetailsPanel(bool show);
+  void PlaceDatalistButton();
 
   void NC_AMouseDown(Qt::MouseButton button);
   void NC_AMouseUp(Qt::MouseButton button);
