@@ -285,6 +285,14 @@ TEST_F(AnalysisWindowTest, DrivenThroughBothViews) {
   EXPECT_TRUE(m_store->ReadBool(settings::value::AnaTabel));
   EXPECT_TRUE(m_store->ReadBool(settings::value::ShowXY));
   EXPECT_EQ(window.FigureX(), kRoastingTime);
+
+  // Opened again on the same list, the removals stay; after profile files changed, the
+  // records are read again.
+  ASSERT_TRUE(window.Prepare(m_source));
+  EXPECT_EQ(window.Displayed().size(), 2u);
+  m_source.profilesChanged = true;
+  ASSERT_TRUE(window.Prepare(m_source));
+  EXPECT_EQ(window.Displayed().size(), 4u);
 }
 
 // The main window opens the analysis on its two selected rows, and loads a clicked roast.
