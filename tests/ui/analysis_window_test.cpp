@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -123,6 +124,9 @@ TEST_F(AnalysisWindowTest, DrivenThroughBothViews) {
   hooks.message = [&](const profile::TUserMessage& message) { messages.push_back(message); };
   hooks.csvFileName = [&](const QString&) { return csvFile; };
   window.SetHooks(hooks);
+  // Every reset, sort and removal below is checked against the model contract.
+  QAbstractItemModelTester modelTester(window.Table().model(),
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
   ASSERT_TRUE(window.Prepare(m_source));
   window.resize(1100, 700);
   window.show();
