@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_folders.h"
 #include "bench_report.h"
 #include "browser/profile_list.h"
 #include "samplegen/samplegen.h"
@@ -36,20 +37,9 @@ TFolders& Folders() {
   static TFolders* folders = [] {
     auto* f = new TFolders;
     for (int count : {100, 1000}) {
-      std::vector<kavrilo::samplegen::TSampleFile> files =
-          kavrilo::samplegen::VariedFolder(count, 17);
-      for (auto& file : files) {
-        file.options.sampleRate = 2;
-        file.options.pretty = true;
-      }
       const QString folder = f->root.filePath(QStringLiteral("p%1").arg(count));
-      kavrilo::samplegen::WriteSampleFiles(QFile::encodeName(folder).toStdString(), files);
+      f->bytes[count] = kavrilo::bench::WriteRealSizeFolder(folder, count, 17);
       f->byCount[count] = folder;
-      std::size_t bytes = 0;
-      for (const auto& e :
-           std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString()))
-        bytes += e.file_size();
-      f->bytes[count] = bytes;
     }
     return f;
   }();

@@ -1,5 +1,6 @@
 #include "analysis/analysis_gather.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "profile/file_access.h"
 #include "profile/profile_file.h"
 #include "profile/profile_routines.h"
 
@@ -26,16 +28,30 @@ int ThreadsFor(int wanted, int files) {
   return std::clamp(files, 1, threads);
 }
 
-TFileResult ReadOne(const QString& path) {
-  TFileResult result;
-  if (profile::IsPlaybackFileName(QFileInfo(path).fileName())) return result;
-  const profile::TLoadedProfile loaded = profile::LoadProfile(path);
-  if (!loaded.Ok())
-    result.problem = loaded.message;
-  else
-    result.record = MakeAnalysisRecord(*loaded.document, path);
-  return result;
-}
+// Reads files one after another into one buffer, so that its memory is taken once.
+class TFileReader {
+ public:
+  TFileResult Read(const QString& path) {
+    TFileResult result;
+    if (profile::IsPlaybackFileName(QFileInfo(path).fileName())) return result;
+    const files::TReadResult read =
+        files::ReadRegularFile(QFile::encodeName(path).toStdString(), m_buffer);
+    if (read.Ok()) {
+      result.record = AnalysisRecordOfText(m_buffer.View(), path);
+      if (result.record) return result;
+    }
+    // What is wrong with the file, in the words every other reader of profiles uses.
+    const profile::TLoadedProfile loaded = profile::LoadProfile(path);
+    if (!loaded.Ok())
+      result.problem = loaded.message;
+    else
+      result.record = MakeAnalysisRecord(*loaded.document, path);
+    return result;
+  }
+
+ private:
+  files::TFileBuffer m_buffer;
+};
 
 }  // namespace
 
@@ -52,8 +68,9 @@ TExtraction ExtractProfiles(const QStringList& paths, const TExtractHooks& hooks
   std::condition_variable changed;
   int done = 0;
   auto work = [&] {
+    TFileReader reader;
     for (int i = next++; i < total && !stop; i = next++) {
-      results[static_cast<std::size_t>(i)] = ReadOne(paths.at(i));
+      results[static_cast<std::size_t>(i)] = reader.Read(paths.at(i));
       const std::lock_guard lock(mutex);
       ++done;
       changed.notify_one();

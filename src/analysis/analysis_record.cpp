@@ -1,7 +1,9 @@
 #include "analysis/analysis_record.h"
 
 #include <algorithm>
+#include <array>
 
+#include "profile/json_scan.h"
 #include "profile/profile_routines.h"
 
 namespace kavrilo::analysis {
@@ -23,6 +25,40 @@ QString BeanObjectName(const TqsJSONobject& doc) {
   const QString roastName = profile::ReadText(doc, key::roastName);
   return roastName.isEmpty() ? profile::ReadText(doc, key::beanName) : roastName;
 }
+
+// Every field TRecordReader reads, directly or through the profile routines. A field left
+// out here would read as absent from a file: the test of every real recording compares the
+// records of both ways of reading.
+constexpr std::array<std::string_view, 30> kRecordKeys = {key::sampleRate,
+                                                          key::totalRoastTime,
+                                                          key::roastEndIndex,
+                                                          key::indexYellowingStart,
+                                                          key::indexFirstCrackStart,
+                                                          key::indexFirstCrackEnd,
+                                                          key::indexSecondCrackStart,
+                                                          key::indexSecondCrackEnd,
+                                                          key::beanDropTemperature,
+                                                          key::ambient,
+                                                          key::ambientTemp,
+                                                          key::humidity,
+                                                          key::roomHumidity,
+                                                          key::preheatTemperature,
+                                                          key::rating,
+                                                          key::roastRating,
+                                                          key::dateTime,
+                                                          key::actions,
+                                                          key::inductionPowerSetting,
+                                                          key::blowerSetting,
+                                                          key::drumSpeedSetting,
+                                                          key::beanTemperature,
+                                                          key::beanDerivative,
+                                                          key::weightGreen,
+                                                          key::weightRoasted,
+                                                          key::beanName,
+                                                          key::roastName,
+                                                          kBeanObject,
+                                                          key::brewingMethod,
+                                                          key::roastMasterName};
 
 // Reads the figures of one document; the integer members are read once.
 class TRecordReader {
@@ -123,6 +159,23 @@ class TRecordReader {
 
 TAnalysisRecord MakeAnalysisRecord(const TqsJSONobject& doc, const QString& path) {
   return TRecordReader(doc).Read(path);
+}
+
+std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const QString& path) {
+  std::array<json::JsonScanField, kRecordKeys.size()> fields;
+  for (std::size_t i = 0; i < kRecordKeys.size(); ++i)
+    fields[i] = json::JsonScanField(kRecordKeys[i]);
+  const json::JsonScanResult scan = json::ScanJsonText(text, fields);
+  if (!scan.valid || scan.kind != json::jsObject) return std::nullopt;
+  TqsJSONobject doc;
+  for (const json::JsonScanField& field : fields) {
+    if (field.kind == json::jsBase) continue;
+    // The scan accepted the whole text, so each field's text parses.
+    if (json::JsonPtr value = json::ParseJsonText(field.text))
+      doc.AddField(field.name, value.release());
+  }
+  if (!profile::IsProfile(doc)) return std::nullopt;
+  return MakeAnalysisRecord(doc, path);
 }
 
 bool IsComplete(const TAnalysisRecord& record, int ignoreDataSecs) {

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
+#include <string_view>
 
 #include "profile/profile.h"
 
@@ -67,6 +69,11 @@ struct TAnalysisRecord {
 
 // The record of one profile document; path is only kept, never read.
 TAnalysisRecord MakeAnalysisRecord(const profile::TqsJSONobject& doc, const QString& path);
+
+// The record of a profile file's text, the same as MakeAnalysisRecord of its full document
+// gives, but only the fields the figures need are parsed (the other dozen series of a
+// recording are only checked). None when the text is not a JSON object of a profile.
+std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const QString& path);
 
 // Whether the recording lacks no more than ignoreDataSecs seconds of samples; the analysis
 // plots complete and incomplete profiles apart.

@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <iostream>
 
 #include "analysis/analysis_figures.h"
+#include "profile/json.h"
 #include "samplegen/samplegen.h"
 
 namespace {
@@ -94,6 +96,50 @@ TEST(AnalysisGather, CancelLeavesNoPartialSet) {
   EXPECT_TRUE(extraction.cancelled);
   EXPECT_TRUE(extraction.records.empty());
   EXPECT_TRUE(ExtractProfiles({}).records.empty());
+}
+
+// The fast reading of only the needed fields gives the record the full document gives, on
+// every real recording and on generated profiles of every shape (setting series instead of
+// actions, numbers as text, text dates, the rating under its other key).
+TEST(AnalysisGather, ReadingOnlyTheNeededFieldsChangesNoFigure) {
+  std::vector<std::pair<QString, std::string>> texts;
+  const QDir real(QStringLiteral(KAVRILO_REAL_FIXTURES));
+  for (const QString& name : real.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+    QFile f(real.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    texts.emplace_back(name, f.readAll().toStdString());
+  }
+  if (texts.empty()) std::cout << "real recordings not found; generated profiles only\n";
+  for (const auto& file : kavrilo::samplegen::VariedFolder(24, 5))
+    texts.emplace_back(QString::fromStdString(file.fileName),
+                       kavrilo::samplegen::GenerateProfileText(file.options));
+  kavrilo::samplegen::TSampleOptions other;
+  other.ratingAsRoastRating = true;
+  other.withActions = false;
+  other.numbersAsText = true;
+  other.secondCrack = true;
+  texts.emplace_back(QStringLiteral("other"), kavrilo::samplegen::GenerateProfileText(other));
+  const std::string bean =
+      R"({"sampleRate": 2, "bean": {"beanName": "Kiambu"}, "roastMasterName": "Ana",
+          "brewingMethod": "Espresso", "ambientTemp": "67", "roomHumidity": "28"})";
+  texts.emplace_back(QStringLiteral("bean"), bean);
+  for (const auto& [name, text] : texts) {
+    SCOPED_TRACE(name.toStdString());
+    const kavrilo::json::JsonPtr full = kavrilo::json::ParseJsonText(text);
+    ASSERT_TRUE(full && full->KindCode() == kavrilo::json::jsObject);
+    const auto expected = kavrilo::analysis::MakeAnalysisRecord(
+        *static_cast<const kavrilo::json::TqsJSONobject*>(full.get()), name);
+    const auto fast = kavrilo::analysis::AnalysisRecordOfText(text, name);
+    ASSERT_TRUE(fast.has_value());
+    EXPECT_TRUE(*fast == expected);
+    // Not vacuous: the files differ in what they give.
+    EXPECT_NE(expected.sampleRate, 0);
+  }
+  // Not a profile, not an object, not JSON.
+  for (const char* text : {R"({"sampleRate": 0})", "[1, 2]", R"({"sampleRate": 2,)"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(kavrilo::analysis::AnalysisRecordOfText(text, QString()).has_value());
+  }
 }
 
 TEST(AnalysisGather, EveryRealRecording) {
