@@ -514,15 +514,19 @@ void TfrmAnalyze::Message(const profile::TUserMessage& message) {
 }
 
 bool TfrmAnalyze::MustGather(const TAnalysisSource& source) const {
+  // Other units change the weight filter's texts and every figure shown: read afresh.
   return !m_gathered || source.folder != m_gatheredFolder || source.profilesChanged ||
-         source.selectedCount >= 2 || source.listedCount != static_cast<int>(Full().size());
+         source.settings != m_source.settings || source.selectedCount >= 2 ||
+         source.listedCount != static_cast<int>(Full().size());
 }
 
 bool TfrmAnalyze::Prepare(const TAnalysisSource& source) {
+  const QString previousPath = m_source.currentPath;
+  const bool gather = MustGather(source);
   m_source = source;
   m_model->SetSettings(source.settings);
   if (ColorGrade() && !source.hasRatedProfiles) SetColorGrade(false);
-  if (MustGather(source)) {
+  if (gather) {
     if (!Gather(source)) return false;
     FillFilterLists();
     ApplyFilters();
@@ -535,8 +539,9 @@ bool TfrmAnalyze::Prepare(const TAnalysisSource& source) {
     m_hiddenViewDirty = false;
     lblCompare->clear();
     UpdateAnalysisCaption();
-  } else if (NC_A->Chart().SeriesCount() == 0) {
-    BuildScatterChart();
+  } else if (NC_A->Chart().SeriesCount() == 0 || source.currentPath != previousPath) {
+    // The main window may show another roast by now: it is the one to frame.
+    RedrawAnalysisChart();
   }
   ShowMainProfile();
   RebuildFilterMenus();
@@ -571,7 +576,11 @@ bool TfrmAnalyze::Gather(const TAnalysisSource& source) {
   };
   analysis::TExtraction extraction = analysis::ExtractProfiles(paths, hooks);
   progress.close();
-  if (extraction.cancelled) return false;
+  if (extraction.cancelled) {
+    // What was read before belongs to another list or other units by now.
+    m_gathered = false;
+    return false;
+  }
   m_set.SetRecords(std::move(extraction.records), source.settings);
   m_gathered = true;
   m_gatheredFolder = source.folder;
@@ -582,6 +591,18 @@ bool TfrmAnalyze::Gather(const TAnalysisSource& source) {
 }
 
 void TfrmAnalyze::closeEvent(QCloseEvent* event) {
+  HideHint();
+  // Ends in done(), which keeps the window's state.
+  QDialog::closeEvent(event);
+}
+
+void TfrmAnalyze::done(int result) {
+  SaveState();
+  HideHint();
+  QDialog::done(result);
+}
+
+void TfrmAnalyze::SaveState() {
   analysis::TAnalysisWindowSettings& s = m_saved;
   s.windowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
   if (s.windowState == 0) {
@@ -598,16 +619,15 @@ void TfrmAnalyze::closeEvent(QCloseEvent* event) {
   s.roastMaster = chkRoastMaster->isChecked();
   s.brewingMethod = chkBrewingMethod->isChecked();
   if (!lwTabel->isColumnHidden(0)) s.beanWidth = lwTabel->columnWidth(0);
-  s.roastMasterWidth =
-      lwTabel->isColumnHidden(kRoastMasterColumn) ? 0 : lwTabel->columnWidth(kRoastMasterColumn);
+  // A hidden column keeps the width it had.
+  if (!lwTabel->isColumnHidden(kRoastMasterColumn))
+    s.roastMasterWidth = lwTabel->columnWidth(kRoastMasterColumn);
   s.showXY = spbXY->isChecked();
   s.showDetails = m_showDetails;
   s.tableView = m_tableView;
   s.figureX = FigureX();
   s.figureY = FigureY();
   analysis::WriteAnalysisWindowSettings(m_store, s);
-  HideHint();
-  QDialog::closeEvent(event);
 }
 
 void TfrmAnalyze::resizeEvent(QResizeEvent* event) {

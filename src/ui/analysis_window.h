@@ -139,9 +139,12 @@ class TfrmAnalyze : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Every way of closing (the close button, Escape) keeps the window's state.
+  void done(int result) override;
 
  private:
   void BuildLayout();
+  void SaveState();
   void BuildMenus();
   void ApplySettings();
   QWidget* BuildLeftPanel();

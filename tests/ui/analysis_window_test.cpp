@@ -297,6 +297,12 @@ TEST_F(AnalysisWindowTest, DrivenThroughBothViews) {
   m_source.profilesChanged = true;
   ASSERT_TRUE(window.Prepare(m_source));
   EXPECT_EQ(window.Displayed().size(), 4u);
+  // Other units show in the plot and the details at the next opening.
+  window.mnuReinsertClick();
+  m_source.profilesChanged = false;
+  m_source.settings.tempUnit = profile::TTemperatureUnit::Fahrenheit;
+  ASSERT_TRUE(window.Prepare(m_source));
+  EXPECT_TRUE(window.Details().topLevelItem(15)->text(3).endsWith(QStringLiteral("°F")));
 }
 
 // The main window opens the analysis on its two selected rows, and loads a clicked roast.
