@@ -23,7 +23,6 @@ bool Lacks(int figure, double value) {
 
 // A twentieth of the range below the data, but never below 0.
 double AnchorOf(const chart::Interval& range) {
-  if (range.IsEmpty()) return 0;
   return std::max(0.0, range.min - (range.max - range.min) / 20);
 }
 
@@ -123,10 +122,10 @@ TScatterResult BuildScatterChart(chart::TNiceChart& chart, std::span<const TAnal
   }
   chart.SetNote(note);
 
-  // A line series with one point draws nothing, yet the axes include it.
-  const double anchorX = AnchorOf(rangeX);
-  const double anchorY = AnchorOf(rangeY);
-  chart.AddSeries(chart::skLine, false).AddXY(0, QString(), QString(), anchorY, anchorX);
+  // A line series with one point draws nothing, yet the axes include it. Without a plotted
+  // roast it holds no point: an anchor alone would give axes around 0 with negative times.
+  chart::TNiceSeries& anchor = chart.AddSeries(chart::skLine, false);
+  if (!rangeX.IsEmpty()) anchor.AddXY(0, QString(), QString(), AnchorOf(rangeY), AnchorOf(rangeX));
   chart.EndUpdate();
   return result;
 }

@@ -96,6 +96,12 @@ TEST(AnalysisScatter, NoteNamesBothAxesAndLegendOnlyWithIncompleteRoasts) {
   BuildScatterChart(chart, records, choice, TUserSettings());
   EXPECT_EQ(chart.Note(), "   5 profiles didn't have a Second crack start temp.");
   EXPECT_EQ(chart.Series(kValidSeries).Count(), 2);
+
+  // Nothing to plot: no anchor either, so the axes do not run round 0.
+  BuildScatterChart(chart, std::span(records).first(5), choice, TUserSettings());
+  EXPECT_EQ(chart.Series(kValidSeries).Count(), 0);
+  ASSERT_EQ(chart.SeriesCount(), 3);
+  EXPECT_EQ(chart.Series(2).Count(), 0);
 }
 
 TEST(AnalysisScatter, TemperaturesInTheUsersUnit) {
