@@ -62,21 +62,31 @@ void BM_AnalysisExtract(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ListFill)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AnalysisExtract)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU time of all threads beside the real time: on a shared machine the work done is the
+// steadier measure.
+BENCHMARK(BM_ListFill)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_AnalysisExtract)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Folder();
-  kavrilo::bench::TRatioReporter capture(kavrilo::bench::TRatioReporter::Clock::Real);
+  // The median: the machine is shared, and a run that another process slowed is no measure.
+  kavrilo::bench::TRatioReporter capture(kavrilo::bench::TRatioReporter::Clock::Real, "median");
   benchmark::RunSpecifiedBenchmarks(&capture);
-  const double list = capture.Time("BM_ListFill/real_time");
-  const double extract = capture.Time("BM_AnalysisExtract/real_time");
-  if (list > 0 && extract > 0)
-    std::printf("\nanalysis extract vs list fill: %.1fx  (%d files, own threads on %u cores)\n",
-                extract / list, kProfiles, std::thread::hardware_concurrency());
+  const double list = capture.Time("BM_ListFill/process_time/real_time");
+  const double extract = capture.Time("BM_AnalysisExtract/process_time/real_time");
+  const double listCpu = capture.CpuTime("BM_ListFill/process_time/real_time");
+  const double extractCpu = capture.CpuTime("BM_AnalysisExtract/process_time/real_time");
+  if (list > 0 && extract > 0 && listCpu > 0)
+    std::printf(
+        "\nanalysis extract vs list fill: %.1fx  (%d files, own threads on %u cores; CPU time "
+        "of all threads %.1fx)\n",
+        extract / list, kProfiles, std::thread::hardware_concurrency(), extractCpu / listCpu);
   benchmark::Shutdown();
   return 0;
 }

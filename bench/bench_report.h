@@ -29,6 +29,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       name.repetitions.clear();
       m_times[name.str()] =
           m_clock == Clock::Cpu ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
+      m_cpuTimes[name.str()] = r.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -39,10 +40,18 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     return it == m_times.end() ? 0.0 : it->second;
   }
 
+  // The CPU time per iteration of the named run, whatever the clock; with
+  // MeasureProcessCPUTime that of every thread. 0 when it did not run.
+  double CpuTime(const std::string& name) const {
+    auto it = m_cpuTimes.find(name);
+    return it == m_cpuTimes.end() ? 0.0 : it->second;
+  }
+
  private:
   Clock m_clock;
   std::string m_aggregate;
   std::map<std::string, double> m_times;
+  std::map<std::string, double> m_cpuTimes;
 };
 
 // Heap bytes in use, as the C library counts them.

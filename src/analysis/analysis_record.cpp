@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "profile/json_scan.h"
 #include "profile/profile_routines.h"
@@ -60,16 +63,70 @@ constexpr std::array<std::string_view, 30> kRecordKeys = {key::sampleRate,
                                                           key::brewingMethod,
                                                           key::roastMasterName};
 
-// Reads the figures of one document; the integer members are read once.
+// A series of plain decimal numbers ("[12, -3.5, 200.2]") decoded straight from its text
+// into the values the document's reads give, without a tree of a thousand nodes. False for
+// anything else (null, text, exponents, very long numbers), which is left to the parser.
+bool DecodePlainSeries(std::string_view text, std::vector<double>& out) {
+  out.clear();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto skipWhite = [&] {
+    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+  };
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (p == end || *p != '[') return false;
+  ++p;
+  skipWhite();
+  if (p < end && *p == ']') return true;
+  for (;;) {
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int exponent = 0;
+    const char* const first = p;
+    while (p < end && isDigit(*p) && count < 20) digits = digits * 10 + (*p++ - '0'), ++count;
+    if (p == first) return false;
+    if (p < end && *p == '.') {
+      const char* const fraction = ++p;
+      while (p < end && isDigit(*p) && count < 20) digits = digits * 10 + (*p++ - '0'), ++count;
+      if (p == fraction) return false;
+      exponent = -static_cast<int>(p - fraction);
+    }
+    // The parser keeps up to 19 digits as they are; the number then reads as this.
+    if (count > 19 || exponent < -22) return false;
+    const double value = json::TqsJSONnumber(digits, exponent, negative).AsDouble();
+    out.push_back(std::isfinite(value) ? value : 0.0);
+    skipWhite();
+    if (p < end && *p == ',') {
+      ++p;
+      skipWhite();
+      continue;
+    }
+    return p < end && *p == ']';
+  }
+}
+
+// The samples of a series as the document's reads give them; none when it is not a list.
+std::vector<double> SeriesOf(const TqsJSONobject& doc, std::string_view name,
+                             const std::vector<double>* decoded) {
+  return decoded ? *decoded : profile::SeriesValues(doc, name);
+}
+
+// Reads the figures of one document; the integer members are read once. The two series
+// the figures scan come decoded, or from the document.
 class TRecordReader {
  public:
-  explicit TRecordReader(const TqsJSONobject& doc)
+  explicit TRecordReader(const TqsJSONobject& doc, const std::vector<double>* bt = nullptr,
+                         const std::vector<double>* ror = nullptr)
       : m_doc(doc),
         m_rate(profile::ReadInt(doc, key::sampleRate)),
         m_total(profile::ReadInt(doc, key::totalRoastTime)),
         m_end(profile::ReadInt(doc, key::roastEndIndex)),
         m_yp(profile::ReadInt(doc, key::indexYellowingStart)),
-        m_fc(profile::ReadInt(doc, key::indexFirstCrackStart)) {}
+        m_fc(profile::ReadInt(doc, key::indexFirstCrackStart)),
+        m_bt(SeriesOf(doc, key::beanTemperature, bt)),
+        m_ror(SeriesOf(doc, key::beanDerivative, ror)) {}
 
   TAnalysisRecord Read(const QString& path) const {
     TAnalysisRecord r;
@@ -103,7 +160,7 @@ class TRecordReader {
     r.scEndTemp = Btz(scEnd);
     r.scStartTime = Seconds(scStart);
     r.scEndTime = Seconds(scEnd);
-    r.turningPointTemp = profile::SeriesMin(m_doc, key::beanTemperature);
+    r.turningPointTemp = profile::SeriesMin(m_bt, m_end);
     r.weight = profile::ReadWeight(m_doc, key::weightGreen);
     // Never weighed after roasting is no loss of 100 %.
     const double roasted = profile::ReadWeight(m_doc, key::weightRoasted);
@@ -121,7 +178,11 @@ class TRecordReader {
   }
 
  private:
-  double Bt(int index) const { return profile::BeanTemperatureAt(m_doc, index); }
+  double Bt(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < m_bt.size()
+               ? m_bt[static_cast<std::size_t>(index)]
+               : 0.0;
+  }
   // An event index of 0 means the event was not marked.
   double Btz(int index) const { return index == 0 ? 0.0 : Bt(index); }
   int Seconds(int index) const { return m_rate > 0 ? index / m_rate : 0; }
@@ -131,20 +192,19 @@ class TRecordReader {
   // the drop temperature is then the last sample.
   double EndTemperature() const {
     if (m_end == 0) return 0.0;
-    const int length = profile::SeriesLength(m_doc, key::beanTemperature);
+    const int length = static_cast<int>(m_bt.size());
     if (length == 0) return 0.0;
     return Bt(std::min(m_end, length - 1));
   }
 
   void ReadRatesOfRise(TAnalysisRecord& r) const {
-    const std::string_view ror = key::beanDerivative;
-    const int peak = profile::SeriesArgMax(m_doc, ror);
-    if (m_yp >= 1) r.rorPreYp = profile::SeriesMean(m_doc, ror, peak, m_yp);
-    r.rorPreFc = profile::SeriesMean(m_doc, ror, m_yp >= 1 ? m_yp : peak, m_fc);
+    const int peak = profile::SeriesArgMax(m_ror, m_end);
+    if (m_yp >= 1) r.rorPreYp = profile::SeriesMean(m_ror, m_end, peak, m_yp);
+    r.rorPreFc = profile::SeriesMean(m_ror, m_end, m_yp >= 1 ? m_yp : peak, m_fc);
     // From an unmarked first crack the mean would be that of the whole roast.
-    if (m_fc > 0) r.rorPostFc = profile::SeriesMeanFrom(m_doc, ror, m_fc);
-    r.rorMax = profile::MaxBeanRor(m_doc);
-    r.rorMin = profile::MinBeanRorAfterThreeMinutes(m_doc);
+    if (m_fc > 0) r.rorPostFc = profile::SeriesMean(m_ror, m_end, m_fc, -1);
+    r.rorMax = profile::SeriesMax(m_ror, m_end);
+    r.rorMin = profile::MinBeanRorAfterThreeMinutes(m_ror, m_end, m_rate);
   }
 
   const TqsJSONobject& m_doc;
@@ -153,6 +213,9 @@ class TRecordReader {
   const int m_end;
   const int m_yp;
   const int m_fc;
+  // Both series decoded once: the figures scan them many times.
+  const std::vector<double> m_bt;
+  const std::vector<double> m_ror;
 };
 
 }  // namespace
@@ -168,14 +231,28 @@ std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const
   const json::JsonScanResult scan = json::ScanJsonText(text, fields);
   if (!scan.valid || scan.kind != json::jsObject) return std::nullopt;
   TqsJSONobject doc;
+  std::vector<double> bt;
+  std::vector<double> ror;
+  bool btDecoded = false;
+  bool rorDecoded = false;
   for (const json::JsonScanField& field : fields) {
     if (field.kind == json::jsBase) continue;
+    if (field.kind == json::jsList) {
+      if (field.name == key::beanTemperature && DecodePlainSeries(field.text, bt)) {
+        btDecoded = true;
+        continue;
+      }
+      if (field.name == key::beanDerivative && DecodePlainSeries(field.text, ror)) {
+        rorDecoded = true;
+        continue;
+      }
+    }
     // The scan accepted the whole text, so each field's text parses.
     if (json::JsonPtr value = json::ParseJsonText(field.text))
       doc.AddField(field.name, value.release());
   }
   if (!profile::IsProfile(doc)) return std::nullopt;
-  return MakeAnalysisRecord(doc, path);
+  return TRecordReader(doc, btDecoded ? &bt : nullptr, rorDecoded ? &ror : nullptr).Read(path);
 }
 
 bool IsComplete(const TAnalysisRecord& record, int ignoreDataSecs) {

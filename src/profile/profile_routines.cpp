@@ -402,6 +402,19 @@ int TurningPointOf(const At& at, int length, int end, int sampleRate) {
   return std::min(end, length - 1);
 }
 
+// The lowest sample from the third minute on; 0 when the series ends before it.
+template <class At>
+double MinAfterThreeMinutesOf(const At& at, int length, int end, int sampleRate) {
+  const long long start = 180LL * std::max(sampleRate, 0);
+  if (length == 0 || start >= length) return 0.0;
+  double current = at(static_cast<int>(start));
+  for (long long i = start + 1; i < end; ++i) {
+    const double v = at(static_cast<int>(i));
+    if (v < current) current = v;
+  }
+  return current;
+}
+
 struct TListSamples {
   const TqsJSONlist* list;
   double operator()(int i) const { return Sample(*list, i); }
@@ -460,6 +473,11 @@ double SeriesMax(std::span<const double> values, int roastEndIndex) {
                    SpanEnd(values, roastEndIndex), [](double v, double c) { return v > c; });
 }
 
+double SeriesMin(std::span<const double> values, int roastEndIndex) {
+  return ExtremeOf(TSpanSamples{values}, static_cast<int>(values.size()),
+                   SpanEnd(values, roastEndIndex), [](double v, double c) { return v < c; });
+}
+
 int SeriesArgMax(std::span<const double> values, int roastEndIndex) {
   return ArgMaxOf(TSpanSamples{values}, static_cast<int>(values.size()),
                   SpanEnd(values, roastEndIndex));
@@ -516,17 +534,17 @@ double MaxBeanRor(const TqsJSONobject& doc) {
 
 double MinBeanRorAfterThreeMinutes(const TqsJSONobject& doc) {
   const TqsJSONlist* list = Series(doc, key::beanDerivative);
-  if (!list || list->GetCount() == 0) return 0.0;
-  const int rate = std::max(ReadInt(doc, key::sampleRate), 0);
-  const long long start = 180LL * rate;
-  if (start >= list->GetCount()) return 0.0;
-  double current = Sample(*list, static_cast<int>(start));
-  const int end = EffectiveEnd(doc, key::beanDerivative);
-  for (long long i = start + 1; i < end; ++i) {
-    const double v = Sample(*list, static_cast<int>(i));
-    if (v < current) current = v;
-  }
-  return current;
+  if (!list) return 0.0;
+  return MinAfterThreeMinutesOf(TListSamples{list}, list->GetCount(),
+                                EffectiveEnd(doc, key::beanDerivative),
+                                ReadInt(doc, key::sampleRate));
+}
+
+double MinBeanRorAfterThreeMinutes(std::span<const double> beanDerivative, int roastEndIndex,
+                                   int sampleRate) {
+  return MinAfterThreeMinutesOf(TSpanSamples{beanDerivative},
+                                static_cast<int>(beanDerivative.size()),
+                                SpanEnd(beanDerivative, roastEndIndex), sampleRate);
 }
 
 int TurningPointIndex(const TqsJSONobject& doc) {

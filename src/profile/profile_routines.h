@@ -124,6 +124,9 @@ std::vector<double> SeriesValues(const TqsJSONobject& doc, std::string_view seri
 double SeriesMax(std::span<const double> values, int roastEndIndex);
 int SeriesArgMax(std::span<const double> values, int roastEndIndex);
 double SeriesMean(std::span<const double> values, int roastEndIndex, int from, int to);
+double SeriesMin(std::span<const double> values, int roastEndIndex);
+double MinBeanRorAfterThreeMinutes(std::span<const double> beanDerivative, int roastEndIndex,
+                                   int sampleRate);
 int TurningPointIndex(std::span<const double> beanDerivative, int roastEndIndex, int sampleRate);
 
 }  // namespace kavrilo::profile

@@ -123,6 +123,19 @@ TEST(AnalysisGather, ReadingOnlyTheNeededFieldsChangesNoFigure) {
       R"({"sampleRate": 2, "bean": {"beanName": "Kiambu"}, "roastMasterName": "Ana",
           "brewingMethod": "Espresso", "ambientTemp": "67", "roomHumidity": "28"})";
   texts.emplace_back(QStringLiteral("bean"), bean);
+  // Numbers of every form in the two series the figures scan: long noise, negative zero,
+  // many decimals, an exponent, null, text.
+  const std::string odd =
+      R"({"sampleRate": 1, "roastEndIndex": 9, "indexYellowingStart": 2,
+          "indexFirstCrackStart": 4, "totalRoastTime": 9,
+          "beanTemperature": [ -0, 0.000, 24.777777777777775, -200.20000000000002,
+                               12345678901234567890, 0.0000000000000000000001, 7 ],
+          "beanDerivative": [1, 2.5e1, null, "4", 5.25, -6, 700, 8, 9]})";
+  texts.emplace_back(QStringLiteral("odd"), odd);
+  texts.emplace_back(QStringLiteral("plain"),
+                     R"({"sampleRate": 1, "roastEndIndex": 4, "indexFirstCrackStart": 2,
+                         "beanTemperature": [100,90.5 ,  80.25,
+                         120], "beanDerivative": [], "totalRoastTime": 4})");
   for (const auto& [name, text] : texts) {
     SCOPED_TRACE(name.toStdString());
     const kavrilo::json::JsonPtr full = kavrilo::json::ParseJsonText(text);
