@@ -407,8 +407,15 @@ void Layouter::TextBox() {
 void Layouter::Note() {
   ChartLayout& o = m_out;
   if (m_chart.Note().isEmpty()) return;
-  const QSize size = m_metrics.Extent(m_chart.AxisFont(), m_chart.Note());
-  const int left = o.plot.right - (size.width() + 10);
+  // One line per "\n"; right-aligned to the plot, but a note wider than the chart keeps its
+  // start readable rather than running off the left edge.
+  QSize size(0, 0);
+  const QStringList lines = m_chart.Note().split(u'\n');
+  for (const QString& line : lines) {
+    const QSize extent = m_metrics.Extent(m_chart.AxisFont(), line);
+    size = {std::max(size.width(), extent.width()), size.height() + extent.height()};
+  }
+  const int left = std::max(2, o.plot.right - (size.width() + 10));
   o.note = {left, o.plot.top + 4, left + size.width(), o.plot.top + 4 + size.height()};
   // Beside the text box it would be written over its lines: it gets a line of its own, in
   // the gap the phase bars leave below the box.

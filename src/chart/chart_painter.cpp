@@ -338,7 +338,10 @@ void Painter::TextBox() {
 void Painter::Note() {
   if (m_chart.Note().isEmpty()) return;
   AxisFont();
-  m_s.Text(m_layout.note.left, m_layout.note.top, m_chart.Note());
+  const QStringList lines = m_chart.Note().split(u'\n');
+  const int lineHeight = lines.isEmpty() ? 0 : m_layout.note.Height() / lines.size();
+  for (int i = 0; i < lines.size(); ++i)
+    m_s.Text(m_layout.note.left, m_layout.note.top + i * lineHeight, lines[i]);
 }
 
 void Painter::PlotFrame() {

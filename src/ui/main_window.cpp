@@ -77,6 +77,7 @@ TfrmKavrilo::TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent)
   BuildMenus();
   WireEditCommands();
   WireImportCommands();
+  WireAnalysisCommands();
   // The design minimum, or more when the controls need more to stay whole.
   setMinimumSize(browser::ClampWindowSize(minimumSizeHint()));
   m_composer = std::make_unique<browser::TProfileChart>(NC->Chart(), settings::TUserSettings());
@@ -145,7 +146,7 @@ void TfrmKavrilo::BuildLayout() {
   btnCopy = AddButton(QStringLiteral("C&opy"), true);
   btnMove = AddButton(QStringLiteral("&Move"), true);
   btnDelete = AddButton(QStringLiteral("&Delete"), true);
-  auto* btnAnalyze = AddButton(QStringLiteral("A&nalyze"), false);
+  btnAnalyze = AddButton(QStringLiteral("A&nalyze"), true);
   auto* btnExchange = AddButton(QStringLiteral("E&xchange"), false);
   btnTools = AddButton(QStringLiteral("&Tools"), true);
   const QList<QPushButton*> row = {btnEdit,    btnCopy,     btnMove, btnDelete,
@@ -322,7 +323,7 @@ void TfrmKavrilo::BuildMenus() {
   mnuMove = item(QStringLiteral("Move"), QKeySequence(Qt::CTRL | Qt::Key_M), true);
   mnuDelete = item(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), true);
   popProfiler->addSeparator();
-  QAction* mnuAnalyze = item(QStringLiteral("Analyze roasts..."), {}, false);
+  mnuAnalyze = item(QStringLiteral("Analyze roasts..."), {}, true);
   item(QStringLiteral("Exchange roasts..."), {}, false);
   mnuImport = item(QStringLiteral("Import recordings..."), {}, true);
   popProfiler->addSeparator();

@@ -31,6 +31,7 @@ class QTreeView;
 namespace kavrilo::ui {
 
 class ChartWidget;
+class TfrmAnalyze;
 class TfrmEdit;
 class TfrmEvents;
 class TfrmIndstil;
@@ -93,6 +94,12 @@ class TfrmKavrilo : public QMainWindow {
   void ListOfActionsClick();
   void CreatePlaybackClick();
   void ImportClick();
+  // The analysis window over the listed (or selected) profiles.
+  void btnAnalyzeClick();
+  // The export commands for any chart: the main chart and the analysis plot share them.
+  void CopyChartToClipboard(chart::TNiceChart& chart);
+  void SaveChartToFile(chart::TNiceChart& chart, const QString& proposedName);
+  void PrintChartOf(chart::TNiceChart& chart);
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
   // How long a file operation runs before its progress dialog appears, in milliseconds.
@@ -108,6 +115,8 @@ class TfrmKavrilo : public QMainWindow {
   QTreeView& List() { return *lwProfiler; }
   QTimer& DataTimer() { return timData; }
   QTimer& BlinkTimer() { return timBlink; }
+  // Created at the first Analyze; null before.
+  TfrmAnalyze* AnalysisWindow() const { return m_analyze; }
   const browser::TGapNoticeBlink& Blink() const { return m_blink; }
   QString CurrentFolder() const { return m_folder; }
   int DrawCount() const { return m_drawCount; }
@@ -147,6 +156,8 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuListofevents = nullptr;
   QAction* mnuImport = nullptr;
   QAction* mnuImportTools = nullptr;
+  QPushButton* btnAnalyze = nullptr;
+  QAction* mnuAnalyze = nullptr;
 
  signals:
   // After every drawing of the selection, with the number of profiles drawn.
@@ -208,6 +219,10 @@ class TfrmKavrilo : public QMainWindow {
   // Import: the menu items, and the folder the recordings go to.
   void WireImportCommands();
   QString ImportTargetFolder();
+  // Analysis: the button and menu entry, and what the window is told at each opening.
+  void WireAnalysisCommands();
+  // Draws the profile as the clicked row would and gives the profile drawn first.
+  QString LoadInMainWindow(const QString& path);
 
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;
@@ -215,6 +230,7 @@ class TfrmKavrilo : public QMainWindow {
   TfrmRepair* m_repair = nullptr;
   TfrmReduceFiles* m_reduce = nullptr;
   TfrmEvents* m_events = nullptr;
+  TfrmAnalyze* m_analyze = nullptr;
   browser::TMainWindowSettings m_saved;
   QString m_folder;
   int m_drawCount = 0;

@@ -221,7 +221,11 @@ void TfrmKavrilo::ShowEmptyProfile() {
 }
 
 void TfrmKavrilo::CopyToClipboard() {
-  const QImage picture = chart::RenderToImage(NC->Chart());
+  CopyChartToClipboard(NC->Chart());
+}
+
+void TfrmKavrilo::CopyChartToClipboard(chart::TNiceChart& chart) {
+  const QImage picture = chart::RenderToImage(chart);
   if (picture.isNull()) {
     Message({QStringLiteral("The chart could not be drawn."), QStringLiteral("Copy to Clipboard"),
              browser::TChartMessage::Icon::Error});
@@ -231,9 +235,12 @@ void TfrmKavrilo::CopyToClipboard() {
 }
 
 void TfrmKavrilo::SaveChartAs() {
+  SaveChartToFile(NC->Chart(), QFileInfo(lblProfilSti->text()).completeBaseName());
+}
+
+void TfrmKavrilo::SaveChartToFile(chart::TNiceChart& chart, const QString& proposed) {
   const QString folder =
       m_store.ReadString(settings::value::PicSaveFolder, settings::DefaultPictureFolder());
-  const QString proposed = QFileInfo(lblProfilSti->text()).completeBaseName();
   QString fileName;
   if (m_dialogs.savePicture) {
     fileName = m_dialogs.savePicture(folder, proposed);
@@ -256,7 +263,7 @@ void TfrmKavrilo::SaveChartAs() {
     Message({*problem, QStringLiteral("Save to file"), browser::TChartMessage::Icon::Error});
     return;
   }
-  const chart::ChartFileResult result = chart::SaveChart(fileName, NC->Chart());
+  const chart::ChartFileResult result = chart::SaveChart(fileName, chart);
   if (!result.Ok()) {
     Message({result.error, QStringLiteral("Save to file"), browser::TChartMessage::Icon::Error});
     return;
@@ -266,6 +273,10 @@ void TfrmKavrilo::SaveChartAs() {
 }
 
 void TfrmKavrilo::PrintChart() {
+  PrintChartOf(NC->Chart());
+}
+
+void TfrmKavrilo::PrintChartOf(chart::TNiceChart& chart) {
   QPrinter printer(QPrinter::HighResolution);
   chart::SetLandscape(printer);
   bool confirmed = false;
@@ -276,7 +287,7 @@ void TfrmKavrilo::PrintChart() {
     confirmed = dialog.exec() == QDialog::Accepted;
   }
   if (!confirmed) return;
-  const chart::ChartFileResult result = chart::PrintChartPage(printer, NC->Chart());
+  const chart::ChartFileResult result = chart::PrintChartPage(printer, chart);
   if (!result.Ok())
     Message({result.error, QStringLiteral("Print"), browser::TChartMessage::Icon::Error});
 }

@@ -339,6 +339,24 @@ TEST_F(ChartLayoutTest, NoteKeepsOffTheTextBox) {
   EXPECT_LE(note.bottom, box.bottom + 19);
 }
 
+// A note of several lines stands as one block, as wide as its widest line; one wider than
+// the chart starts at its left edge, so that its beginning stays readable.
+TEST_F(ChartLayoutTest, NoteLinesAndOverlongNotes) {
+  SeriesWithX({0, 100});
+  chart.SetNote("1 profiles didn't have a Power average");
+  chart.Layout(1000, 600);
+  const int lineHeight = Layout().note.Height();
+  const int oneLineWidth = Layout().note.Width();
+  chart.SetNote("1 profiles didn't have a Power average\nTrend");
+  chart.Layout(1000, 600);
+  EXPECT_EQ(Layout().note.Height(), 2 * lineHeight);
+  EXPECT_EQ(Layout().note.Width(), oneLineWidth);
+  EXPECT_EQ(Layout().note.right, Layout().plot.right - 10);
+  chart.SetNote(QString(200, u'W'));
+  chart.Layout(400, 600);
+  EXPECT_EQ(Layout().note.left, 2);
+}
+
 // Below the minimum plot the phase bars go first, then the bands with their legend entries;
 // without a minimum nothing is hidden at any size.
 TEST_F(ChartLayoutTest, SmallPlotsHidePhaseBarsThenBands) {
