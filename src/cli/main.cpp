@@ -90,6 +90,13 @@ const TCommand kCommands[] = {
      "the key figures of a folder's profiles as the analysis table shows them, one "
      "tab-separated row each and their averages, or as CSV for a spreadsheet",
      RunAnalyse},
+    {"exchange",
+     "exchange --upload-from DIR --download-to DIR [--all] [--speed 1..10] [--host H] "
+     "[--port P] [--user U] [--folder F] [--passive] [--tls try|required]",
+     "exchange profiles with the FTP server of section Exchange as the exchange window does "
+     "(password from the settings or KAVRILO_FTP_PASSWORD); prints what went up, came down "
+     "or failed",
+     RunExchange},
 };
 
 void PrintHelp(FILE* to) {
