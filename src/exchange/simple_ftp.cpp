@@ -188,6 +188,10 @@ size_t WriteSink(char* data, size_t size, size_t count, void* user) {
   return static_cast<size_t>(bytes);
 }
 
+size_t Discard(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
+
 size_t ReadSource(char* buffer, size_t size, size_t count, void* user) {
   auto* file = static_cast<QFile*>(user);
   const qint64 got = file->read(buffer, static_cast<qint64>(size * count));
@@ -288,6 +292,8 @@ void TSimpleFTP::PrepareHandle() {
       curl_easy_setopt(h, CURLOPT_NOPROXY, ProxyBypassList.join(u',').toUtf8().constData());
       break;
   }
+  // What a request without a body would print (the file's facts) goes nowhere.
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, HeaderLine);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &m_curl->lastLine);
 }
