@@ -211,15 +211,27 @@ TEST_F(ExchangeRun, FilesAtTheStampResumeWhereTheLastDownloadStopped) {
   server.Put("B.json", "b", stamp);
   server.Put("c.json", "c", stamp);
   server.Put("late.json", "11", Utc(-1, 11, 0));
-  Owner owner;
-  owner.SetStamp(stamp, 2);
-  const TExchangeResult r = owner.Run(server);
-  EXPECT_EQ(owner.lines,
-            (QStringList{"downloaded B.json", "downloaded c.json", "downloaded late.json"}));
-  EXPECT_EQ(r.serverFiles, 5);
-  EXPECT_EQ(r.selectedServer, 3);
-  EXPECT_EQ(owner.store->ReadInteger(value::ManglerPaaDato), 0);
-  EXPECT_EQ(owner.Stamp(), Utc(-1, 11, 0));
+  struct Case {
+    bool all;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {false, {"downloaded B.json", "downloaded c.json", "downloaded late.json"}},
+      {true,
+       {"downloaded early.json", "downloaded a.json", "downloaded B.json", "downloaded c.json",
+        "downloaded late.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.all ? "all" : "only new");
+    Owner owner;
+    owner.SetStamp(stamp, 2);
+    const TExchangeResult r = owner.Run(server, c.all);
+    EXPECT_EQ(owner.lines, c.lines);
+    EXPECT_EQ(r.serverFiles, 5);
+    EXPECT_EQ(r.selectedServer, c.lines.size());
+    EXPECT_EQ(owner.store->ReadInteger(value::ManglerPaaDato), 0);
+    EXPECT_EQ(owner.Stamp(), Utc(-1, 11, 0));
+  }
 }
 
 TEST_F(ExchangeRun, AnAbortAmongFilesOfOneDateIsResumedNextTime) {
