@@ -147,13 +147,22 @@ TEST(SimpleFtp, MdtmGivesTheSecondWhenMlsdIsMissing) {
   KAVRILO_REQUIRE_SERVER(server);
   const QDateTime when(QDate(2026, 1, 5), QTime(10, 0, 42), Qt::UTC);
   server.Put("b.json", "{}", when);
+  server.Put("skip.json", "{}", when);
   TSimpleFTP ftp;
   Login(ftp, server);
+  ftp.WantExactTime = [](const TFindData& e) { return e.name != "skip.json"; };
   ASSERT_TRUE(ftp.Connect());
   std::vector<TFindData> entries;
-  ASSERT_EQ(ftp.FindFiles({}, &entries), 1) << ftp.LastError().toStdString();
-  EXPECT_TRUE(entries[0].exactTime);
-  EXPECT_EQ(entries[0].lastWrite, when);
+  ASSERT_EQ(ftp.FindFiles({}, &entries), 2) << ftp.LastError().toStdString();
+  const auto b =
+      std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.name == "b.json"; });
+  const auto skip =
+      std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.name == "skip.json"; });
+  ASSERT_NE(b, entries.end());
+  ASSERT_NE(skip, entries.end());
+  EXPECT_TRUE(b->exactTime);
+  EXPECT_EQ(b->lastWrite, when);
+  EXPECT_FALSE(skip->exactTime) << "not asked for";
 }
 
 TEST(SimpleFtp, MaskKeepsMatchingNames) {
