@@ -92,6 +92,7 @@ class TfrmKavrilo : public QMainWindow {
   void OptimizeClick();
   void ListOfActionsClick();
   void CreatePlaybackClick();
+  void ImportClick();
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
   // How long a file operation runs before its progress dialog appears, in milliseconds.
@@ -144,6 +145,8 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuOptimize = nullptr;
   QAction* mnuOptimizeTools = nullptr;
   QAction* mnuListofevents = nullptr;
+  QAction* mnuImport = nullptr;
+  QAction* mnuImportTools = nullptr;
 
  signals:
   // After every drawing of the selection, with the number of profiles drawn.
@@ -179,6 +182,9 @@ class TfrmKavrilo : public QMainWindow {
       const QString& label, browser::TReplacePolicy replace,
       const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>&
           operation);
+  // The progress dialog part of RunFileOperation, for operations with a report of their own.
+  void RunWithProgress(const QString& label, browser::TReplacePolicy replace,
+                       const std::function<void(const browser::TFileOperationHooks&)>& operation);
   browser::TReplaceAnswer AskReplace(const QString& target);
   void Message(const browser::TChartMessage& message);
   // The folder a copy or move goes to, starting at the one used last; empty when there is
@@ -198,6 +204,10 @@ class TfrmKavrilo : public QMainWindow {
   void UpdateConversionCommands();
   bool RequireOneProfile(const QString& caption);
   void ShowConvertedFile(const QString& target, const QString& folderToShow);
+
+  // Import: the menu items, and the folder the recordings go to.
+  void WireImportCommands();
+  QString ImportTargetFolder();
 
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;
