@@ -25,6 +25,7 @@ int RunActions(const QStringList& args);
 int RunPlayback(const QStringList& args);
 int RunEdit(const QStringList& args);
 int RunAnalyse(const QStringList& args);
+int RunExchange(const QStringList& args);
 int RunImport(const QStringList& args);
 
 // True, after writing usage and what the command does to standard output, when args ask

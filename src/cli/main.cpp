@@ -94,6 +94,13 @@ const TCommand kCommands[] = {
      "table shows them after its filters, one tab-separated row each and their averages, or "
      "as the CSV export for a spreadsheet",
      RunAnalyse},
+    {"exchange",
+     "exchange --upload-from DIR --download-to DIR [--all] [--speed 1..10] [--host H] "
+     "[--port P] [--user U] [--folder F] [--passive] [--tls try|required]",
+     "exchange profiles with the FTP server of section Exchange as the exchange window does "
+     "(password from the settings or KAVRILO_FTP_PASSWORD); prints what went up, came down "
+     "or failed",
+     RunExchange},
     {"import", "import SOURCE DEST",
      "copy the roast recordings of the recorder's folder SOURCE (files of any name) into the "
      "profile folder DEST under readable names, skipping those DEST holds already",
