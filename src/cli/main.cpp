@@ -90,6 +90,10 @@ const TCommand kCommands[] = {
      "the key figures of a folder's profiles as the analysis table shows them, one "
      "tab-separated row each and their averages, or as CSV for a spreadsheet",
      RunAnalyse},
+    {"check-update", "check-update [--url URL] [--current VERSION] [--cacert FILE] [--download]",
+     "read the version page (Update/VersionUrl) and say whether a newer version exists; "
+     "--download fetches the installer and keeps it only when its SHA-256 matches",
+     RunCheckUpdate},
 };
 
 void PrintHelp(FILE* to) {
