@@ -87,6 +87,15 @@ inline constexpr TBoolValue PlaybackCompability{section::kStart, "PlaybackCompab
 inline constexpr TStringValue VersionUrl{section::kUpdate, "VersionUrl"};
 inline constexpr TStringValue CaFile{section::kUpdate, "CaFile"};
 
+// The exchange server (section Exchange). Tls is "none", "try" or "required".
+inline constexpr TStringValue ExchangeHost{section::kExchange, "Host"};
+inline constexpr TIntegerValue ExchangePort{section::kExchange, "Port", 21};
+inline constexpr TStringValue ExchangeUser{section::kExchange, "User"};
+inline constexpr TStringValue ExchangePassword{section::kExchange, "Password"};
+inline constexpr TStringValue ExchangeFolder{section::kExchange, "Folder"};
+inline constexpr TBoolValue ExchangePassive{section::kExchange, "Passive", false};
+inline constexpr TStringValue ExchangeTls{section::kExchange, "Tls"};
+
 // Analysis window.
 inline constexpr TIntegerValue AnaTop{section::kStart, "AnaTop", 10};
 inline constexpr TIntegerValue AnaLeft{section::kStart, "AnaLeft", 10};
