@@ -9,10 +9,13 @@
 #include "ui/edit_dialog.h"
 #include "ui/edit_event_dialog.h"
 #include "ui/events_window.h"
+#include "ui/exchange_window.h"
+#include "ui/firewall_info.h"
 #include "ui/main_window.h"
 #include "ui/reduce_files_dialog.h"
 #include "ui/repair_dialog.h"
 #include "ui/settings_dialog.h"
+#include "ui/update_check_runner.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -31,9 +34,13 @@ int main(int argc, char** argv) {
   kavrilo::ui::TfrmEvents eventsWindow(store, editEventDialog, &main);
   kavrilo::ui::TfrmReduceFiles reduceDialog(&main);
   kavrilo::ui::TfrmIndstil settingsDialog(store, &main);
+  kavrilo::ui::TfrmFirewallInfo helpWindow(&main);
+  kavrilo::ui::TfrmExchange exchangeWindow(store, helpWindow, &main);
+  kavrilo::ui::TUpdateCheckRunner updateCheck(store);
   main.SetEditDialog(&editDialog);
   main.SetSettingsDialog(&settingsDialog);
   main.SetConversionWindows(&repairDialog, &reduceDialog, &eventsWindow);
+  main.SetExchangeWindows(&exchangeWindow, &helpWindow, &updateCheck);
 
   instance.Listen([&main] {
     if (main.isMinimized()) main.showNormal();
@@ -43,5 +50,6 @@ int main(int argc, char** argv) {
 
   main.FirstShow();
   main.show();
+  main.StartUpdateCheck();
   return QApplication::exec();
 }

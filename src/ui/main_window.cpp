@@ -145,7 +145,7 @@ void TfrmKavrilo::BuildLayout() {
   btnMove = AddButton(QStringLiteral("&Move"), true);
   btnDelete = AddButton(QStringLiteral("&Delete"), true);
   auto* btnAnalyze = AddButton(QStringLiteral("A&nalyze"), false);
-  auto* btnExchange = AddButton(QStringLiteral("E&xchange"), false);
+  btnExchange = AddButton(QStringLiteral("E&xchange"), true);
   btnTools = AddButton(QStringLiteral("&Tools"), true);
   const QList<QPushButton*> row = {btnEdit,    btnCopy,     btnMove, btnDelete,
                                    btnAnalyze, btnExchange, btnTools};
@@ -322,7 +322,7 @@ void TfrmKavrilo::BuildMenus() {
   mnuDelete = item(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), true);
   popProfiler->addSeparator();
   QAction* mnuAnalyze = item(QStringLiteral("Analyze roasts..."), {}, false);
-  item(QStringLiteral("Exchange roasts..."), {}, false);
+  mnuExchange = item(QStringLiteral("Exchange roasts..."), {}, true);
   popProfiler->addSeparator();
   mnuOptimize = item(QStringLiteral("Optimize profiles..."), {}, false);
   QAction* mnuUpdate =
@@ -365,7 +365,7 @@ void TfrmKavrilo::BuildMenus() {
   });
 
   popTools = new QMenu(this);
-  popTools->addAction(QStringLiteral("Exchange..."))->setEnabled(false);
+  mnuExchangeTools = popTools->addAction(QStringLiteral("Exchange..."));
   mnuRepairTools = popTools->addAction(QStringLiteral("Repair..."));
   mnuRepairTools->setEnabled(false);
   mnuOptimizeTools = popTools->addAction(QStringLiteral("Optimize..."));
@@ -374,11 +374,11 @@ void TfrmKavrilo::BuildMenus() {
   QMenu* help = popTools->addMenu(QStringLiteral("Help && Info"));
   for (const char* page :
        {"Icon description", "File name extensions", "-", "Use exchanged profiles for playback", "-",
-        "Windows Firewall Security Alert", "Change settings of Windows Firewall"}) {
+        "Firewall Security Alert", "Change settings of the firewall"}) {
     if (QString::fromLatin1(page) == QLatin1String("-"))
       help->addSeparator();
     else
-      help->addAction(QString::fromLatin1(page))->setEnabled(false);  // the help pages come later
+      m_helpItems.push_back(help->addAction(QString::fromLatin1(page)));
   }
   connect(btnTools, &QPushButton::clicked, this, [this] {
     popTools->popup(btnTools->mapToGlobal(QPoint(0, -popTools->sizeHint().height())));

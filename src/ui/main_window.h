@@ -18,6 +18,7 @@
 #include "browser/settings_apply.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
+#include "update/update_check.h"
 
 class QAction;
 class QFrame;
@@ -32,6 +33,9 @@ namespace kavrilo::ui {
 
 class ChartWidget;
 class TfrmEdit;
+class TfrmExchange;
+class TfrmFirewallInfo;
+class TUpdateCheckRunner;
 class TfrmEvents;
 class TfrmIndstil;
 class TfrmReduceFiles;
@@ -68,6 +72,12 @@ class TfrmKavrilo : public QMainWindow {
   void SetEditDialog(TfrmEdit* dialog);
   // The conversion windows, created after the main window.
   void SetConversionWindows(TfrmRepair* repair, TfrmReduceFiles* reduce, TfrmEvents* events);
+  // The exchange window, the help window and the update check, created after the main window.
+  void SetExchangeWindows(TfrmExchange* exchange, TfrmFirewallInfo* help,
+                          TUpdateCheckRunner* updateCheck);
+  // Reads the version page in the background; a newer version not declined before opens the
+  // prompt once no other window is open. Start-up never waits for it.
+  void StartUpdateCheck();
   // The steps of the first show: chart defaults, geometry, folder, last file, settings,
   // hidden columns, ROR caption, the one-time check, list, selection, colours, state.
   void FirstShow();
@@ -92,6 +102,10 @@ class TfrmKavrilo : public QMainWindow {
   void OptimizeClick();
   void ListOfActionsClick();
   void CreatePlaybackClick();
+  void btnExchangeClick();
+  // "Check for update" of the settings dialog.
+  void btnNewVersionClick();
+  void ShowHelp(int content);
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
   // How long a file operation runs before its progress dialog appears, in milliseconds.
@@ -144,6 +158,11 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuOptimize = nullptr;
   QAction* mnuOptimizeTools = nullptr;
   QAction* mnuListofevents = nullptr;
+  QPushButton* btnExchange = nullptr;
+  QAction* mnuExchange = nullptr;
+  QAction* mnuExchangeTools = nullptr;
+  // Help && Info, in menu order.
+  std::vector<QAction*> m_helpItems;
 
  signals:
   // After every drawing of the selection, with the number of profiles drawn.
@@ -205,6 +224,11 @@ class TfrmKavrilo : public QMainWindow {
   TfrmRepair* m_repair = nullptr;
   TfrmReduceFiles* m_reduce = nullptr;
   TfrmEvents* m_events = nullptr;
+  TfrmExchange* m_exchange = nullptr;
+  TfrmFirewallInfo* m_help = nullptr;
+  TUpdateCheckRunner* m_updateCheck = nullptr;
+  QTimer m_updatePromptTimer;
+  void ShowUpdatePromptWhenFree(const update::TVersionCheck& check);
   browser::TMainWindowSettings m_saved;
   QString m_folder;
   int m_drawCount = 0;
