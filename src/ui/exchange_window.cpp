@@ -132,8 +132,10 @@ QWidget* TfrmExchange::BuildFoundPage() {
   box->addWidget(lblFound, 1);
   box->addLayout(buttons);
   connect(btnFoundLeft, &QPushButton::clicked, this, &TfrmExchange::FoundLeftClick);
-  connect(btnFoundRight, &QPushButton::clicked, this,
-          [this] { m_pages->setCurrentWidget(m_downloadPage); });
+  connect(btnFoundRight, &QPushButton::clicked, this, [this] {
+    m_pages->setCurrentWidget(m_downloadPage);
+    btnExchange->setFocus();
+  });
   return page;
 }
 
@@ -302,6 +304,7 @@ void TfrmExchange::ShowFound() {
     btnFoundRight->setText(QStringLiteral("Continue. I will upload profiles later >"));
   }
   m_pages->setCurrentWidget(m_foundPage);
+  btnFoundRight->setFocus();
 }
 
 void TfrmExchange::FoundLeftClick() {
