@@ -196,6 +196,11 @@ TEST_F(ExchangeWindow, SecondPageSaysWhatWasFound) {
        "profile without a rating is not very useful to other roasters.",
        "&Abort. I will rate roasts before exchanging.",
        "Continue. I will rate later and then exchange again >"},
+      {"OnlyPlayback",
+       {{"b-KVP.json", true}},
+       "Kavrilo found 0 new or changed profiles to upload. ",
+       "Cancel",
+       "&Next >"},
       {"Empty",
        {},
        "Kavrilo found 0 profiles to upload. ",
@@ -389,6 +394,7 @@ TEST(SettingsExchangeServer, WritesTheSectionAndNeverAPasswordFromTheEnvironment
       EXPECT_FALSE(dialog.chkPassive->isChecked());
       EXPECT_EQ(dialog.cmbTls->currentIndex(), 0);
       EXPECT_EQ(dialog.txtPassword->isEnabled(), *c.environmentPassword == '\0');
+      if (!dialog.txtPassword->isEnabled()) EXPECT_EQ(dialog.txtPassword->text(), QString());
       dialog.txtHost->setText(QStringLiteral(" ftp.example.org "));
       dialog.txtPort->setValue(2121);
       dialog.txtUser->setText(QStringLiteral("roaster"));

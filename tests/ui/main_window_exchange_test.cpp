@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +29,14 @@ namespace kavrilo::ui {
 namespace {
 
 namespace value = settings::value;
+
+// Lets the event loop run until done() holds or the time is up; the network decides when.
+template <class Done>
+bool WaitUntil(Done done, int milliseconds = 30000) {
+  QDeadlineTimer deadline(milliseconds);
+  while (!done() && !deadline.hasExpired()) QTest::qWait(10);
+  return done();
+}
 
 class MainWindowExchange : public ::testing::Test {
  protected:
@@ -136,7 +145,7 @@ TEST_F(MainWindowExchange, StartUpOffersANewerVersionOnceUntilDeclined) {
   m_window->StartUpdateCheck();
   // Start-up goes on while the page is read: the main window is there at once.
   EXPECT_TRUE(m_window->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(!prompt.isEmpty(), 30000);
+  ASSERT_TRUE(WaitUntil([&] { return !prompt.isEmpty(); }));
   EXPECT_EQ(prompt, QStringLiteral("New version|There is a new version of Kavrilo avaiable.\nNew "
                                    "version: 99.0\nThis version: %1\n\nDo you want to download "
                                    "the new version?")
@@ -146,7 +155,7 @@ TEST_F(MainWindowExchange, StartUpOffersANewerVersionOnceUntilDeclined) {
   // Declined: the next start says nothing about it.
   prompt.clear();
   m_window->StartUpdateCheck();
-  QTRY_VERIFY_WITH_TIMEOUT(!m_update->Running(), 30000);
+  ASSERT_TRUE(WaitUntil([&] { return !m_update->Running(); }));
   QCoreApplication::processEvents();
   EXPECT_EQ(prompt, QString());
 }
