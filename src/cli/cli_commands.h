@@ -26,6 +26,7 @@ int RunPlayback(const QStringList& args);
 int RunEdit(const QStringList& args);
 int RunAnalyse(const QStringList& args);
 int RunCheckUpdate(const QStringList& args);
+int RunExchange(const QStringList& args);
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);

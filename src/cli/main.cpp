@@ -94,6 +94,13 @@ const TCommand kCommands[] = {
      "read the version page (Update/VersionUrl) and say whether a newer version exists; "
      "--download fetches the installer and keeps it only when its SHA-256 matches",
      RunCheckUpdate},
+    {"exchange",
+     "exchange --upload-from DIR --download-to DIR [--all] [--speed 1..10] [--host H] "
+     "[--port P] [--user U] [--folder F] [--passive] [--tls try|required]",
+     "exchange profiles with the FTP server of section Exchange as the exchange window does "
+     "(password from the settings or KAVRILO_FTP_PASSWORD); prints what went up, came down "
+     "or failed",
+     RunExchange},
 };
 
 void PrintHelp(FILE* to) {

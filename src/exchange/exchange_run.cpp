@@ -100,7 +100,6 @@ QString FoundText(const TUploadCollection& found) {
       .arg(changed, unrated);
 }
 
-
 // ---- collecting uploads ---------------------------------------------------------------------
 
 TUploadCollection CollectUploads(const QString& uploadFolder, const QString& dataFolder) {
@@ -129,7 +128,8 @@ QString LogDate(const QDateTime& when) {
   const QLocale locale;
   const QDateTime local = when.toLocalTime();
   QString text = locale.toString(local.date(), QLocale::ShortFormat);
-  if (local.time() != QTime(0, 0)) text += u' ' + locale.toString(local.time(), QLocale::LongFormat);
+  if (local.time() != QTime(0, 0))
+    text += u' ' + locale.toString(local.time(), QLocale::LongFormat);
   return text;
 }
 
@@ -151,12 +151,18 @@ bool SameFolder(const QString& a, const QString& b) {
 
 QString StateStatus(TWinInetState state) {
   switch (state) {
-    case fsDisconnecting: return QStringLiteral("Disconnecting");
-    case fsNoconnection: return QStringLiteral("No connection");
-    case fsConnecting: return QStringLiteral("Connecting");
-    case fsConnected: return QStringLiteral("Connected");
-    case fsResolvingName: return QStringLiteral("Resolving name");
-    case fsNameResolved: return QStringLiteral("Name resolved");
+    case fsDisconnecting:
+      return QStringLiteral("Disconnecting");
+    case fsNoconnection:
+      return QStringLiteral("No connection");
+    case fsConnecting:
+      return QStringLiteral("Connecting");
+    case fsConnected:
+      return QStringLiteral("Connected");
+    case fsResolvingName:
+      return QStringLiteral("Resolving name");
+    case fsNameResolved:
+      return QStringLiteral("Name resolved");
   }
   return {};
 }
@@ -229,8 +235,8 @@ class Exchanger {
   std::set<QString> m_serverNames;
   std::vector<TTransferEntry> m_downloads;
   int m_atStamp = 0;
-  std::vector<bool> m_came;     // per download entry: fetched, or already held
-  QDateTime m_newest;           // newest date of everything that came
+  std::vector<bool> m_came;  // per download entry: fetched, or already held
+  QDateTime m_newest;        // newest date of everything that came
   int m_lastCame = -1;
   QDateTime m_storedStamp;
   QStringList m_logNotes;
@@ -243,7 +249,8 @@ bool Exchanger::PrepareFolders() {
     return false;
   }
   if (!QFileInfo(m_request.downloadFolder).isDir()) {
-    m_result.failure = QStringLiteral("You must select or create a folder for the downloaded profiles.");
+    m_result.failure =
+        QStringLiteral("You must select or create a folder for the downloaded profiles.");
     return false;
   }
   if (SameFolder(m_request.uploadFolder, m_request.downloadFolder)) {
@@ -293,7 +300,8 @@ bool Exchanger::ConnectAndList() {
   m_result.connected = true;
   std::vector<TFindData> entries;
   if (m_ftp.FindFiles({}, &entries) < 0) {
-    m_result.failure = QStringLiteral("The server's folder could not be listed: %1").arg(m_ftp.LastError());
+    m_result.failure =
+        QStringLiteral("The server's folder could not be listed: %1").arg(m_ftp.LastError());
     return false;
   }
   m_result.listed = true;
@@ -328,8 +336,9 @@ void Exchanger::Reduce() {
       upload.reduced = r.target;
     } else if (r.outcome == conversions::TResampleResult::Outcome::SameRate) {
       // Already at one sample per second: the copy is the file itself.
-      const QString copy = QDir(m_dataFolder).filePath(
-          profile::MarkedFileName(upload.entry.name, profile::mkOneSample));
+      const QString copy =
+          QDir(m_dataFolder)
+              .filePath(profile::MarkedFileName(upload.entry.name, profile::mkOneSample));
       QFile::remove(copy);
       if (QFile::copy(source, copy))
         upload.reduced = copy;
@@ -350,7 +359,10 @@ void Exchanger::Upload() {
   const int n = static_cast<int>(m_uploads.size());
   for (int i = 0; i < n && !Cancelled(); ++i) {
     const TUpload& upload = m_uploads[static_cast<std::size_t>(i)];
-    Status(QStringLiteral("Uploading %1 of %2: %3").arg(i + 1).arg(n).arg(PrintableName(upload.entry.name)));
+    Status(QStringLiteral("Uploading %1 of %2: %3")
+               .arg(i + 1)
+               .arg(n)
+               .arg(PrintableName(upload.entry.name)));
     Progress(i, n);
     if (upload.reduced.isEmpty() || !QFileInfo(upload.reduced).isFile()) continue;
     const QString source = QDir(m_request.uploadFolder).filePath(upload.entry.name);
@@ -420,7 +432,10 @@ void Exchanger::Download() {
     m_came[static_cast<std::size_t>(i)] = true;
     m_lastCame = i;
     if (!m_newest.isValid() || entry.date > m_newest) m_newest = entry.date;
-    Status(QStringLiteral("Downloading %1 of %2: %3").arg(i + 1).arg(n).arg(PrintableName(entry.name)));
+    Status(QStringLiteral("Downloading %1 of %2: %3")
+               .arg(i + 1)
+               .arg(n)
+               .arg(PrintableName(entry.name)));
     SpeedDelay();
     Progress(i + 1, n);
   }
@@ -460,7 +475,9 @@ void Exchanger::WriteLog() {
     QFile old(path);
     if (old.open(QIODevice::ReadOnly)) text = old.readAll();
   }
-  const auto entryText = [](const TTransferEntry& e) { return PrintableName(e.name) + u' ' + LogDate(e.date); };
+  const auto entryText = [](const TTransferEntry& e) {
+    return PrintableName(e.name) + u' ' + LogDate(e.date);
+  };
   const bool any = !m_downloads.empty();
   QStringList lines;
   lines << QStringLiteral("Date: ") + LogDate(QDateTime::currentDateTime())
@@ -475,14 +492,17 @@ void Exchanger::WriteLog() {
         << QStringLiteral("SelectedServerFiles: %1").arg(m_result.selectedServer)
         << QStringLiteral("DownloadedFiles: %1").arg(m_result.downloaded)
         << QStringLiteral("MissingOnDate: %1").arg(m_result.missingOnDate)
-        << QStringLiteral("Interrupted: ") + TrueFalse(m_store.ReadBool(settings::value::ExchangeInterrupted))
+        << QStringLiteral("Interrupted: ") +
+               TrueFalse(m_store.ReadBool(settings::value::ExchangeInterrupted))
         << QStringLiteral("ManualAbort: ") + TrueFalse(m_result.cancelled)
         << QStringLiteral("LastDownloadStamp: ") + LogDate(m_stamp)
-        << QStringLiteral("FirstFile: ") + (any ? entryText(m_downloads.front()) : QStringLiteral("n/a"))
+        << QStringLiteral("FirstFile: ") +
+               (any ? entryText(m_downloads.front()) : QStringLiteral("n/a"))
         << QStringLiteral("LastDownloadedFile: ") +
                (m_lastCame >= 0 ? entryText(m_downloads[static_cast<std::size_t>(m_lastCame)])
                                 : QStringLiteral("n/a"))
-        << QStringLiteral("LastFile: ") + (any ? entryText(m_downloads.back()) : QStringLiteral("n/a"))
+        << QStringLiteral("LastFile: ") +
+               (any ? entryText(m_downloads.back()) : QStringLiteral("n/a"))
         << QStringLiteral("MaxDownloadStamp: ") +
                LogDate(m_newest.isValid() ? m_newest : *settings::DaysToDateTime(0))
         << QStringLiteral("RegDownloadStamp: ") + LogDate(m_storedStamp);
@@ -510,8 +530,9 @@ TExchangeResult Exchanger::Run() {
     Status(m_result.statusText);
     return m_result;
   }
-  const TUploadCollection collected =
-      m_request.collected ? *m_request.collected : CollectUploads(m_request.uploadFolder, m_dataFolder);
+  const TUploadCollection collected = m_request.collected
+                                          ? *m_request.collected
+                                          : CollectUploads(m_request.uploadFolder, m_dataFolder);
   m_result.localFiles = collected.localFiles;
   m_result.selectedLocal = static_cast<int>(collected.uploads.size());
   for (const TTransferEntry& entry : collected.uploads) m_uploads.push_back({entry, {}});
@@ -526,13 +547,16 @@ TExchangeResult Exchanger::Run() {
                        return collator.compare(a.name, b.name) < 0;
                      });
     if (!Cancelled()) Upload();
-    if (!Cancelled()) Download();
-    else m_result.selectedServer = static_cast<int>(m_downloads.size());
+    if (!Cancelled())
+      Download();
+    else
+      m_result.selectedServer = static_cast<int>(m_downloads.size());
   }
   m_ftp.Disconnect();
   WriteStamp();
   WriteLog();
-  m_result.showNoExchangeHelp = m_result.connected && (!m_result.listed || m_result.serverFiles == 0);
+  m_result.showNoExchangeHelp =
+      m_result.connected && (!m_result.listed || m_result.serverFiles == 0);
   if (!m_result.failure.isEmpty()) {
     m_result.statusText = m_result.failure;
   } else {

@@ -63,8 +63,8 @@ std::optional<QDateTime> ParseFtpTime(const QByteArray& text) {
     msecs = fraction.toInt();
   }
   const QDate date(digits.mid(0, 4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt());
-  const QTime time(digits.mid(8, 2).toInt(), digits.mid(10, 2).toInt(),
-                   digits.mid(12, 2).toInt(), msecs);
+  const QTime time(digits.mid(8, 2).toInt(), digits.mid(10, 2).toInt(), digits.mid(12, 2).toInt(),
+                   msecs);
   if (!date.isValid() || !time.isValid()) return std::nullopt;
   return QDateTime(date, time, Qt::UTC);
 }
@@ -80,8 +80,7 @@ std::optional<TFindData> ParseUnixListLine(const QByteArray& rawLine, const QDat
   // Owner or group may be missing: the month follows the size wherever it stands.
   for (std::size_t m = 3; m + 2 < tokens.size(); ++m) {
     const int month = MonthNumber(tokens[m].text);
-    if (month == 0 || !AllDigits(tokens[m - 1].text) || !AllDigits(tokens[m + 1].text))
-      continue;
+    if (month == 0 || !AllDigits(tokens[m - 1].text) || !AllDigits(tokens[m + 1].text)) continue;
     const int day = tokens[m + 1].text.toInt();
     const QByteArray& yearOrTime = tokens[m + 2].text;
     QDate date;
@@ -155,8 +154,7 @@ std::optional<TFindData> ParseMlsdLine(const QByteArray& rawLine) {
   return entry;
 }
 
-std::vector<TFindData> ParseListing(const QByteArray& listing, bool mlsd,
-                                    const QDateTime& nowUtc) {
+std::vector<TFindData> ParseListing(const QByteArray& listing, bool mlsd, const QDateTime& nowUtc) {
   std::vector<TFindData> entries;
   qsizetype start = 0;
   while (start < listing.size() && static_cast<int>(entries.size()) < kMaxListingEntries) {

@@ -16,7 +16,7 @@ namespace kavrilo::exchange {
 struct TFindData {
   QString name;
   qint64 size = 0;
-  QDateTime lastWrite;  // UTC
+  QDateTime lastWrite;     // UTC
   bool exactTime = false;  // to the second (MLSD, MDTM); else to the minute or the day
   bool isDirectory = false;
 };
@@ -34,13 +34,14 @@ std::optional<TFindData> ParseMlsdLine(const QByteArray& line);
 std::optional<QDateTime> ParseFtpTime(const QByteArray& text);
 
 // Every entry of a whole listing in order; lines end in CR LF or LF.
-std::vector<TFindData> ParseListing(const QByteArray& listing, bool mlsd,
-                                    const QDateTime& nowUtc);
+std::vector<TFindData> ParseListing(const QByteArray& listing, bool mlsd, const QDateTime& nowUtc);
 
 // Why a name from a server may not become a local file: it holds "/", "\\", "..", a
 // control character, is empty or too long, or does not end in ".json". Empty when safe.
 QString UnsafeNameReason(const QString& name);
-inline bool IsSafeProfileName(const QString& name) { return UnsafeNameReason(name).isEmpty(); }
+inline bool IsSafeProfileName(const QString& name) {
+  return UnsafeNameReason(name).isEmpty();
+}
 // The name with control characters shown as \xNN, so a hostile name cannot disturb a log or
 // a terminal.
 QString PrintableName(const QString& name);

@@ -20,15 +20,22 @@ void GlobalInit() {
 
 int ErrorCodeOf(CURLcode code) {
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return wininet::kTimeout;
+    case CURLE_OPERATION_TIMEDOUT:
+      return wininet::kTimeout;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return wininet::kNameNotResolved;
-    case CURLE_LOGIN_DENIED: return wininet::kIncorrectPassword;
-    case CURLE_COULDNT_CONNECT: return wininet::kCannotConnect;
-    case CURLE_USE_SSL_FAILED: return wininet::kLoginFailure;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return wininet::kNameNotResolved;
+    case CURLE_LOGIN_DENIED:
+      return wininet::kIncorrectPassword;
+    case CURLE_COULDNT_CONNECT:
+      return wininet::kCannotConnect;
+    case CURLE_USE_SSL_FAILED:
+      return wininet::kLoginFailure;
     case CURLE_FAILED_INIT:
-    case CURLE_OUT_OF_MEMORY: return wininet::kInternalError;
-    default: return wininet::kExtendedError;
+    case CURLE_OUT_OF_MEMORY:
+      return wininet::kInternalError;
+    default:
+      return wininet::kExtendedError;
   }
 }
 
@@ -56,28 +63,40 @@ QString Encoded(const QString& segment) {
 
 QString StateText(TWinInetState state, const QString& host) {
   switch (state) {
-    case fsDisconnecting: return QStringLiteral("Afbryder forbindelsen til %1").arg(host);
-    case fsNoconnection: return QStringLiteral("Ikke forbundet");
-    case fsConnecting: return QStringLiteral("Etablerer forbindelse til %1").arg(host);
-    case fsConnected: return QStringLiteral("Forbundet til %1").arg(host);
-    case fsResolvingName: return QStringLiteral("Leder efter %1").arg(host);
-    case fsNameResolved: return QStringLiteral("%1 fundet").arg(host);
+    case fsDisconnecting:
+      return QStringLiteral("Afbryder forbindelsen til %1").arg(host);
+    case fsNoconnection:
+      return QStringLiteral("Ikke forbundet");
+    case fsConnecting:
+      return QStringLiteral("Etablerer forbindelse til %1").arg(host);
+    case fsConnected:
+      return QStringLiteral("Forbundet til %1").arg(host);
+    case fsResolvingName:
+      return QStringLiteral("Leder efter %1").arg(host);
+    case fsNameResolved:
+      return QStringLiteral("%1 fundet").arg(host);
   }
   return QStringLiteral("Ukendt tilstand! Kontakt support...");
 }
 
 QString ErrorMessage(int code, const QString& host, const QString& user) {
   switch (code) {
-    case wininet::kTimeout: return QStringLiteral("Forbindelsen til %1 udløbet").arg(host);
-    case wininet::kInternalError: return QStringLiteral("Intern WININET fejl");
+    case wininet::kTimeout:
+      return QStringLiteral("Forbindelsen til %1 udløbet").arg(host);
+    case wininet::kInternalError:
+      return QStringLiteral("Intern WININET fejl");
     case wininet::kNameNotResolved:
       return QStringLiteral("Kan ikke finde '%1'. Tjek, at du er forbundet til Internet").arg(host);
     case wininet::kIncorrectUserName:
-      return QStringLiteral("Forkert brugernavn: '%1' etablerer forbindelse til %2").arg(user, host);
-    case wininet::kIncorrectPassword: return QStringLiteral("Forkert adgangskode til %1").arg(host);
+      return QStringLiteral("Forkert brugernavn: '%1' etablerer forbindelse til %2")
+          .arg(user, host);
+    case wininet::kIncorrectPassword:
+      return QStringLiteral("Forkert adgangskode til %1").arg(host);
     case wininet::kLoginFailure:
-    case wininet::kCannotConnect: return QStringLiteral("Kan ikke forbinde til %1").arg(host);
-    default: break;
+    case wininet::kCannotConnect:
+      return QStringLiteral("Kan ikke forbinde til %1").arg(host);
+    default:
+      break;
   }
   return QStringLiteral("Generel forbindelsesfejl %1").arg(host);
 }
@@ -169,6 +188,10 @@ size_t WriteSink(char* data, size_t size, size_t count, void* user) {
   return static_cast<size_t>(bytes);
 }
 
+size_t Discard(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
+
 size_t ReadSource(char* buffer, size_t size, size_t count, void* user) {
   auto* file = static_cast<QFile*>(user);
   const qint64 got = file->read(buffer, static_cast<qint64>(size * count));
@@ -247,21 +270,30 @@ void TSimpleFTP::PrepareHandle() {
   curl_easy_setopt(h, CURLOPT_FTPPORT, Passive ? nullptr : "-");
   curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, TransferType == TFTPTransferType::ttAscii ? 1L : 0L);
   switch (Tls) {
-    case TTlsUse::None: curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE)); break;
-    case TTlsUse::Try: curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY)); break;
+    case TTlsUse::None:
+      curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
+      break;
+    case TTlsUse::Try:
+      curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+      break;
     case TTlsUse::Required:
       curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
       break;
   }
   if (!CaFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, QFile::encodeName(CaFile).constData());
   switch (ResolveNames) {
-    case TResolveNames::rnLocal: curl_easy_setopt(h, CURLOPT_PROXY, ""); break;
-    case TResolveNames::rnPreConfig: break;  // the environment's proxy settings
+    case TResolveNames::rnLocal:
+      curl_easy_setopt(h, CURLOPT_PROXY, "");
+      break;
+    case TResolveNames::rnPreConfig:
+      break;  // the environment's proxy settings
     case TResolveNames::rnProxy:
       curl_easy_setopt(h, CURLOPT_PROXY, ProxyName.toUtf8().constData());
       curl_easy_setopt(h, CURLOPT_NOPROXY, ProxyBypassList.join(u',').toUtf8().constData());
       break;
   }
+  // What a request without a body would print (the file's facts) goes nowhere.
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, HeaderLine);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &m_curl->lastLine);
 }
@@ -406,13 +438,13 @@ int TSimpleFTP::FindFiles(const QString& mask, std::vector<TFindData>* target, b
   if (!mlsd) {
     listing.clear();
     if (!ListRaw(false, listing)) {
-      m_lastError = QStringLiteral("Kunne ikke læse mappen %1: %2")
-                        .arg(m_remoteDir.isEmpty() ? QStringLiteral("/") : m_remoteDir, m_lastError);
+      m_lastError =
+          QStringLiteral("Kunne ikke læse mappen %1: %2")
+              .arg(m_remoteDir.isEmpty() ? QStringLiteral("/") : m_remoteDir, m_lastError);
       return -1;
     }
   }
-  std::vector<TFindData> entries =
-      ParseListing(listing, mlsd, QDateTime::currentDateTimeUtc());
+  std::vector<TFindData> entries = ParseListing(listing, mlsd, QDateTime::currentDateTimeUtc());
   if (!mask.isEmpty() && !mask.contains(u'/')) {
     const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(
         mask, QRegularExpression::UnanchoredWildcardConversion));
@@ -456,7 +488,8 @@ bool TSimpleFTP::PutFile(const QString& localFile, const QString& remoteName) {
                        .arg(localFile, remoteName));
     return false;
   }
-  const QString failed = QStringLiteral("Fejl under overførsel af %1 til %2").arg(localFile, remoteName);
+  const QString failed =
+      QStringLiteral("Fejl under overførsel af %1 til %2").arg(localFile, remoteName);
   if (!SafeInCommand(remoteName)) {
     ReportFtpError(failed + QStringLiteral(": ugyldigt navn"));
     return false;
@@ -479,8 +512,10 @@ bool TSimpleFTP::PutFile(const QString& localFile, const QString& remoteName) {
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &progress);
-  m_curl->postQuote = curl_slist_append(m_curl->postQuote, ("RNFR " + temporary).toUtf8().constData());
-  m_curl->postQuote = curl_slist_append(m_curl->postQuote, ("RNTO " + remoteName).toUtf8().constData());
+  m_curl->postQuote =
+      curl_slist_append(m_curl->postQuote, ("RNFR " + temporary).toUtf8().constData());
+  m_curl->postQuote =
+      curl_slist_append(m_curl->postQuote, ("RNTO " + remoteName).toUtf8().constData());
   curl_easy_setopt(h, CURLOPT_POSTQUOTE, m_curl->postQuote);
   if (Perform("put")) {
     m_progress.fileName.clear();
@@ -518,7 +553,8 @@ bool TSimpleFTP::GetFile(const QString& remoteName, const QString& localFile, qi
       return false;
     }
   }
-  const QString failed = QStringLiteral("Fejl under hentning af %1 fra %2").arg(remoteName, localFile);
+  const QString failed =
+      QStringLiteral("Fejl under hentning af %1 fra %2").arg(remoteName, localFile);
   if (expectedSize > maxSize) {
     ReportFtpError(failed + QStringLiteral(": filen er for stor"));
     return false;

@@ -26,6 +26,8 @@ def main():
     parser.add_argument("--drop-after", type=int, default=100)
     # Without MLSD and MDTM: only the listing's minutes.
     parser.add_argument("--no-exact-times", action="store_true")
+    # Without MLSD only: LIST and MDTM.
+    parser.add_argument("--no-mlsd", action="store_true")
     # Extra names the listing shows (no such files exist).
     parser.add_argument("--extra-name", action="append", default=[])
     # Listing fails.
@@ -50,12 +52,11 @@ def main():
             return data
 
         def write(self, data):
+            part = data[: max(self.left, 0)]
+            self.left -= len(data)
+            self.inner.write(part)
             if self.left <= 0:
                 self.channel.close()
-                return len(data)
-            part = data[: self.left]
-            self.left -= len(part)
-            self.inner.write(part)
             return len(data)
 
         def close(self):
@@ -90,6 +91,9 @@ def main():
         proto_cmds = dict(FTPHandler.proto_cmds)
         if args.no_exact_times:
             for command in ("MLSD", "MLST", "MDTM"):
+                proto_cmds.pop(command, None)
+        if args.no_mlsd:
+            for command in ("MLSD", "MLST"):
                 proto_cmds.pop(command, None)
         if args.no_listing:
             for command in ("MLSD", "LIST", "NLST"):
