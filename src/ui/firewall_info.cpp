@@ -174,6 +174,7 @@ TfrmFirewallInfo::TfrmFirewallInfo(QWidget* parent) : QDialog(parent) {
   lwList->setRootIsDecorated(false);
   lwList->setSelectionMode(QAbstractItemView::NoSelection);
   lwList->setColumnCount(2);
+  lwList->setFocusPolicy(Qt::NoFocus);
   btnOK = new QPushButton(QStringLiteral("OK"));
   btnOK->setDefault(true);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -181,12 +182,12 @@ TfrmFirewallInfo::TfrmFirewallInfo(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(btnOK);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblHeading);
-  layout->addWidget(m_scroll, 1);
-  layout->addWidget(imgPicture);
-  layout->addWidget(lwList, 1);
-  layout->addLayout(buttons);
+  m_layout = new QVBoxLayout(this);
+  m_layout->addWidget(lblHeading);
+  m_layout->addWidget(m_scroll, 1);
+  m_layout->addWidget(imgPicture);
+  m_layout->addWidget(lwList, 1);
+  m_layout->addLayout(buttons);
 }
 
 void TfrmFirewallInfo::SetContent(int content) {
@@ -204,7 +205,10 @@ void TfrmFirewallInfo::SetContent(int content) {
   imgPicture->setVisible(content == hcFirewallAlert);
 
   lwList->clear();
-  lwList->setVisible(content == hcIcons || content == hcFileNameExtensions);
+  const bool list = content == hcIcons || content == hcFileNameExtensions;
+  lwList->setVisible(list);
+  // With a list below it the text takes only its own height; the list takes the rest.
+  m_layout->setStretchFactor(m_scroll, list ? 0 : 1);
   if (content == hcIcons) {
     lwList->setHeaderLabels({QStringLiteral("Icons"), QStringLiteral("Description")});
     lwList->setColumnWidth(0, 40);
@@ -222,6 +226,9 @@ void TfrmFirewallInfo::SetContent(int content) {
       new QTreeWidgetItem(lwList,
                           {profile::MarkerText(marker), profile::MarkerDescription(marker)});
   }
+  // The layout's minimum still counts what the last content showed until it is redone, and
+  // would hold the window at that height.
+  m_layout->activate();
   resize(kWidth, text.height);
 }
 

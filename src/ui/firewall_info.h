@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace kavrilo::ui {
 
@@ -44,6 +45,7 @@ class TfrmFirewallInfo : public QDialog {
 
  private:
   QScrollArea* m_scroll = nullptr;
+  QVBoxLayout* m_layout = nullptr;
   int m_content = -1;
   std::function<void(TfrmFirewallInfo&)> m_showHook;
 };
