@@ -24,6 +24,7 @@ const QString kUsage = QStringLiteral(
 }  // namespace
 
 int RunChart(const QStringList& args) {
+  if (HelpAsked(args, "chart", kUsage)) return 0;
   settings::TUserSettings settings;
   int width = 1200, height = 800;
   bool layoutJson = false;

@@ -22,6 +22,7 @@ std::optional<int> NumberIn(const QString& text, int low, int high) {
 }  // namespace
 
 int RunExchange(const QStringList& args) {
+  if (HelpAsked(args, "exchange", kUsage)) return 0;
   settings::TSettingsStore store(settings::TSettingsStore::UserStorePath());
   exchange::TExchangeServer server = exchange::ReadExchangeServer(store);
   exchange::TExchangeRequest request;

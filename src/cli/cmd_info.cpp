@@ -31,6 +31,7 @@ void PrintLines(QTextStream& out, const json::TqsJSONobject& object, const QStri
 }  // namespace
 
 int RunInfo(const QStringList& args) {
+  if (HelpAsked(args, "info", kUsage)) return 0;
   bool asJson = false;
   settings::TUserSettings settings;
   QString file;

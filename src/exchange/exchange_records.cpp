@@ -153,7 +153,7 @@ std::optional<QString> TDownloadRecord::Target(const QString& folder, const QStr
   std::optional<QString> ownEarlier;
   for (const auto& [path, entry] : m_entries) {
     if (QFileInfo(path).absolutePath() != dir || !QFileInfo(path).isFile()) continue;
-    const QByteArray now = FileDigest(path);
+    const QByteArray now = CurrentDigest(path);
     // Only a file still as the exchange wrote it is the exchange's to skip or replace.
     if (now.isEmpty() || now != entry.sha256) continue;
     if (now == sha256) return std::nullopt;
@@ -168,9 +168,20 @@ std::optional<QString> TDownloadRecord::Target(const QString& folder, const QStr
   }
 }
 
+QByteArray TDownloadRecord::CurrentDigest(const QString& path) const {
+  const QFileInfo info(path);
+  TKnownContent& known = m_current[path];
+  const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+  if (known.size != info.size() || known.modifiedMs != modified || known.sha256.isEmpty())
+    known = {info.size(), modified, FileDigest(path)};
+  return known.sha256;
+}
+
 void TDownloadRecord::Record(const QString& path, const QString& serverName,
                              const QByteArray& sha256) {
   m_entries[Absolute(path)] = {serverName, sha256};
+  const QFileInfo info(path);
+  m_current[Absolute(path)] = {info.size(), info.lastModified().toMSecsSinceEpoch(), sha256};
 }
 
 }  // namespace kavrilo::exchange

@@ -61,6 +61,15 @@ class TDownloadRecord {
 
  private:
   std::map<QString, TDownloadRecordEntry> m_entries;  // by absolute path
+  // What each recorded file holds now, read again only when its size or time changed: a
+  // folder of thousands of downloads is not read for every new file.
+  struct TKnownContent {
+    qint64 size = -1;
+    qint64 modifiedMs = -1;
+    QByteArray sha256;
+  };
+  QByteArray CurrentDigest(const QString& path) const;
+  mutable std::map<QString, TKnownContent> m_current;
 };
 
 // The hex SHA-256 of a file's content; empty when it cannot be read.

@@ -292,6 +292,11 @@ bool Exchanger::ConnectAndList() {
                                                 : TSimpleFTP::TTlsUse::None;
   m_ftp.SetRemoteDir(m_server.folder);
   m_ftp.OnStateChange = [this](TWinInetState state) { Status(StateStatus(state)); };
+  // Only files near or after the stamp can be chosen or move it; a listing's date may be a
+  // whole day (older files) or a minute before the exact time.
+  m_ftp.WantExactTime = [this](const TFindData& entry) {
+    return entry.lastWrite.addDays(1) > m_stamp;
+  };
   Status(QStringLiteral("Connecting..."));
   if (!m_ftp.Connect()) {
     m_result.failure = QStringLiteral("Could not connect: %1").arg(m_ftp.LastError());

@@ -455,6 +455,7 @@ int TSimpleFTP::FindFiles(const QString& mask, std::vector<TFindData>* target, b
     // The listing gives minutes; MDTM gives the second, file by file, where offered.
     for (TFindData& entry : entries) {
       if (entry.isDirectory || !SafeInCommand(entry.name)) continue;
+      if (WantExactTime && !WantExactTime(entry)) continue;
       PrepareHandle();
       curl_easy_setopt(m_curl->handle, CURLOPT_URL, FileUrl(entry.name).toUtf8().constData());
       curl_easy_setopt(m_curl->handle, CURLOPT_NOBODY, 1L);

@@ -132,6 +132,9 @@ class TSimpleFTP : public TWinInetControl {
   std::function<void(const TFindData&)> OnFindItem;
   std::function<void(QString& userName, QString& password)> OnLogin;
   std::function<void(const TFTPProgressInfo&)> OnTransferProgress;
+  // Without MLSD every entry's exact time costs a round trip to the server; entries this
+  // rejects keep the listing's time. Empty: every file is asked for.
+  std::function<bool(const TFindData&)> WantExactTime;
 
   TFTPFileSystemType FileSystemType() const { return m_fileSystemType; }
   // Refused while connected ("Filsystemet kan ikke ændres, mens forbindelsen er etableret").

@@ -106,6 +106,7 @@ class TfrmKavrilo : public QMainWindow {
   // "Check for update" of the settings dialog.
   void btnNewVersionClick();
   void ShowHelp(int content);
+  void ImportClick();
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
   // How long a file operation runs before its progress dialog appears, in milliseconds.
@@ -163,6 +164,8 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuExchangeTools = nullptr;
   // Help && Info, in menu order.
   std::vector<QAction*> m_helpItems;
+  QAction* mnuImport = nullptr;
+  QAction* mnuImportTools = nullptr;
 
  signals:
   // After every drawing of the selection, with the number of profiles drawn.
@@ -198,6 +201,9 @@ class TfrmKavrilo : public QMainWindow {
       const QString& label, browser::TReplacePolicy replace,
       const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>&
           operation);
+  // The progress dialog part of RunFileOperation, for operations with a report of their own.
+  void RunWithProgress(const QString& label, browser::TReplacePolicy replace,
+                       const std::function<void(const browser::TFileOperationHooks&)>& operation);
   browser::TReplaceAnswer AskReplace(const QString& target);
   void Message(const browser::TChartMessage& message);
   // The folder a copy or move goes to, starting at the one used last; empty when there is
@@ -217,6 +223,10 @@ class TfrmKavrilo : public QMainWindow {
   void UpdateConversionCommands();
   bool RequireOneProfile(const QString& caption);
   void ShowConvertedFile(const QString& target, const QString& folderToShow);
+
+  // Import: the menu items, and the folder the recordings go to.
+  void WireImportCommands();
+  QString ImportTargetFolder();
 
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;

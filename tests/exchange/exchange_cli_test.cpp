@@ -96,6 +96,16 @@ TEST_F(ExchangeCli, WrongArgumentsGiveTheUsage) {
   }
 }
 
+TEST_F(ExchangeCli, HelpGoesToStandardOutput) {
+  for (const QStringList& args : {QStringList{"--help"}, Folders() + QStringList{"-h"}}) {
+    const TCliRun r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.startsWith("usage: kavrilo-cli exchange --upload-from DIR"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  }
+}
+
 TEST_F(ExchangeCli, WithoutAServerItSaysWhereToSetOne) {
   const TCliRun r = Run(Folders());
   EXPECT_EQ(r.status, 1);

@@ -308,15 +308,20 @@ TEST_F(ExchangeRun, WhenNothingComesStampAndMissingCountStay) {
 }
 
 TEST_F(ExchangeRun, AFileUploadedInTheSameMinuteAsTheStampIsFetched) {
-  TTestFtpServer server;
-  KAVRILO_REQUIRE_SERVER(server);
-  server.Put("first.json", "1", Utc(-1, 10, 0, 10));
-  Owner owner;
-  owner.Run(server);
-  EXPECT_EQ(owner.Stamp(), Utc(-1, 10, 0, 10));
-  server.Put("second.json", "2", Utc(-1, 10, 0, 40));
-  owner.Run(server);
-  EXPECT_EQ(owner.lines, QStringList{"downloaded second.json"});
+  // Exact times from MLSD, or from MDTM asked for each file near the stamp.
+  for (const QStringList& options : {QStringList{}, QStringList{"--no-mlsd"}}) {
+    SCOPED_TRACE(options.join(' ').toStdString());
+    TTestFtpServer server(options);
+    KAVRILO_REQUIRE_SERVER(server);
+    server.Put("old.json", "0", Utc(-300, 10, 0, 10));
+    server.Put("first.json", "1", Utc(-1, 10, 0, 10));
+    Owner owner;
+    owner.Run(server);
+    EXPECT_EQ(owner.Stamp(), Utc(-1, 10, 0, 10));
+    server.Put("second.json", "2", Utc(-1, 10, 0, 40));
+    owner.Run(server);
+    EXPECT_EQ(owner.lines, QStringList{"downloaded second.json"});
+  }
 }
 
 TEST_F(ExchangeRun, HostileListingNamesAreRefusedAndLogged) {

@@ -30,6 +30,8 @@ def main():
     parser.add_argument("--no-mlsd", action="store_true")
     # Extra names the listing shows (no such files exist).
     parser.add_argument("--extra-name", action="append", default=[])
+    # TLS with this certificate (PEM holding the key too).
+    parser.add_argument("--certfile", default="")
     # Listing fails.
     parser.add_argument("--no-listing", action="store_true")
     args = parser.parse_args()
@@ -86,9 +88,16 @@ def main():
                 line = "type=file;size=10;modify=20260105100000; %s\r\n" % name
                 yield line.encode("utf8", "surrogateescape")
 
-    class Handler(FTPHandler):
+    base = FTPHandler
+    if args.certfile:
+        from pyftpdlib.handlers import TLS_FTPHandler
+
+        base = TLS_FTPHandler
+        base.certfile = args.certfile
+
+    class Handler(base):
         abstracted_fs = TestFS
-        proto_cmds = dict(FTPHandler.proto_cmds)
+        proto_cmds = dict(base.proto_cmds)
         if args.no_exact_times:
             for command in ("MLSD", "MLST", "MDTM"):
                 proto_cmds.pop(command, None)

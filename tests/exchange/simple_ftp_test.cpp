@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "ftp_test_server.h"
@@ -146,13 +147,22 @@ TEST(SimpleFtp, MdtmGivesTheSecondWhenMlsdIsMissing) {
   KAVRILO_REQUIRE_SERVER(server);
   const QDateTime when(QDate(2026, 1, 5), QTime(10, 0, 42), Qt::UTC);
   server.Put("b.json", "{}", when);
+  server.Put("skip.json", "{}", when);
   TSimpleFTP ftp;
   Login(ftp, server);
+  ftp.WantExactTime = [](const TFindData& e) { return e.name != "skip.json"; };
   ASSERT_TRUE(ftp.Connect());
   std::vector<TFindData> entries;
-  ASSERT_EQ(ftp.FindFiles({}, &entries), 1) << ftp.LastError().toStdString();
-  EXPECT_TRUE(entries[0].exactTime);
-  EXPECT_EQ(entries[0].lastWrite, when);
+  ASSERT_EQ(ftp.FindFiles({}, &entries), 2) << ftp.LastError().toStdString();
+  const auto b =
+      std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.name == "b.json"; });
+  const auto skip =
+      std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.name == "skip.json"; });
+  ASSERT_NE(b, entries.end());
+  ASSERT_NE(skip, entries.end());
+  EXPECT_TRUE(b->exactTime);
+  EXPECT_EQ(b->lastWrite, when);
+  EXPECT_FALSE(skip->exactTime) << "not asked for";
 }
 
 TEST(SimpleFtp, MaskKeepsMatchingNames) {
@@ -286,6 +296,40 @@ TEST(SimpleFtp, RequiredTlsOnAPlainServerFails) {
   EXPECT_FALSE(ftp.Connect());
   ftp.Tls = TSimpleFTP::TTlsUse::Try;
   EXPECT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+}
+
+TEST(SimpleFtp, TlsLoginNeedsAVerifiedCertificate) {
+  QTemporaryDir dir;
+  const QString pem = dir.filePath("server.pem");
+  QProcess openssl;
+  openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                            pem, "-out", pem});
+  if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+    GTEST_SKIP() << "no openssl to make a certificate";
+  TTestFtpServer server({"--certfile", pem});
+  KAVRILO_REQUIRE_SERVER(server);
+  struct Case {
+    const char* label;
+    TSimpleFTP::TTlsUse tls;
+    bool trustServer;
+    bool connects;
+  };
+  const Case cases[] = {
+      {"RequiredAndTrusted", TSimpleFTP::TTlsUse::Required, true, true},
+      {"TryAndTrusted", TSimpleFTP::TTlsUse::Try, true, true},
+      {"RequiredUnknownCertificate", TSimpleFTP::TTlsUse::Required, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TSimpleFTP ftp;
+    Login(ftp, server, true);
+    ftp.Tls = c.tls;
+    if (c.trustServer) ftp.CaFile = pem;
+    // The login runs over TLS; the test server's TLS data connections do not work with
+    // libcurl, so transfers are left to the plain tests.
+    EXPECT_EQ(ftp.Connect(), c.connects) << ftp.LastError().toStdString();
+  }
 }
 
 }  // namespace
