@@ -10,7 +10,14 @@
 
 namespace kavrilo::cli {
 
+namespace {
+const QString kUsage = QStringLiteral(
+    "usage: kavrilo-cli check-update [--url URL] [--current VERSION] [--cacert FILE] "
+    "[--download]");
+}  // namespace
+
 int RunCheckUpdate(const QStringList& args) {
+  if (HelpAsked(args, "check-update", kUsage)) return 0;
   QString url, current, caFile;
   bool urlGiven = false, caGiven = false, download = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
@@ -28,6 +35,7 @@ int RunCheckUpdate(const QStringList& args) {
       download = true;
     } else {
       PrintError(QStringLiteral("check-update: unexpected argument \"%1\"").arg(a));
+      PrintError(kUsage);
       return 2;
     }
   }
