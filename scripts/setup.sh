@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   rapidjson-dev libsimdjson-dev nlohmann-json3-dev
-  xvfb xauth python3 python3-pyftpdlib fonts-dejavu-core fonts-wqy-microhei locales
+  xvfb xauth python3 python3-pyftpdlib openssl fonts-dejavu-core fonts-wqy-microhei locales
   desktop-file-utils appstream dpkg-dev
 )
 

@@ -12,10 +12,13 @@
 #include "ui/edit_dialog.h"
 #include "ui/edit_event_dialog.h"
 #include "ui/events_window.h"
+#include "ui/exchange_window.h"
+#include "ui/firewall_info.h"
 #include "ui/main_window.h"
 #include "ui/reduce_files_dialog.h"
 #include "ui/repair_dialog.h"
 #include "ui/settings_dialog.h"
+#include "ui/update_check_runner.h"
 
 int main(int argc, char** argv) {
   // Answered before the window system is reached, so they work without a display.
@@ -51,9 +54,13 @@ int main(int argc, char** argv) {
   kavrilo::ui::TfrmEvents eventsWindow(store, editEventDialog, &main);
   kavrilo::ui::TfrmReduceFiles reduceDialog(&main);
   kavrilo::ui::TfrmIndstil settingsDialog(store, &main);
+  kavrilo::ui::TfrmFirewallInfo helpWindow(&main);
+  kavrilo::ui::TfrmExchange exchangeWindow(store, helpWindow, &main);
+  kavrilo::ui::TUpdateCheckRunner updateCheck(store);
   main.SetEditDialog(&editDialog);
   main.SetSettingsDialog(&settingsDialog);
   main.SetConversionWindows(&repairDialog, &reduceDialog, &eventsWindow);
+  main.SetExchangeWindows(&exchangeWindow, &helpWindow, &updateCheck);
 
   instance.Listen([&main] {
     if (main.isMinimized()) main.showNormal();
@@ -63,5 +70,6 @@ int main(int argc, char** argv) {
 
   main.FirstShow();
   main.show();
+  main.StartUpdateCheck();
   return QApplication::exec();
 }

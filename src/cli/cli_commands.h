@@ -25,6 +25,7 @@ int RunActions(const QStringList& args);
 int RunPlayback(const QStringList& args);
 int RunEdit(const QStringList& args);
 int RunAnalyse(const QStringList& args);
+int RunCheckUpdate(const QStringList& args);
 int RunExchange(const QStringList& args);
 int RunImport(const QStringList& args);
 

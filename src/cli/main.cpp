@@ -94,6 +94,10 @@ const TCommand kCommands[] = {
      "table shows them after its filters, one tab-separated row each and their averages, or "
      "as the CSV export for a spreadsheet",
      RunAnalyse},
+    {"check-update", "check-update [--url URL] [--current VERSION] [--cacert FILE] [--download]",
+     "read the version page (Update/VersionUrl) and say whether a newer version exists; "
+     "--download fetches the installer and keeps it only when its SHA-256 matches",
+     RunCheckUpdate},
     {"exchange",
      "exchange --upload-from DIR --download-to DIR [--all] [--speed 1..10] [--host H] "
      "[--port P] [--user U] [--folder F] [--passive] [--tls try|required]",

@@ -31,6 +31,7 @@ inline constexpr char kSettings[] = "Settings";
 inline constexpr char kStart[] = "Start";
 inline constexpr char kRoastMaster[] = "RoastMaster";
 inline constexpr char kExchange[] = "Exchange";
+inline constexpr char kUpdate[] = "Update";
 }  // namespace section
 
 namespace value {
@@ -82,6 +83,11 @@ inline constexpr TStringValue SidsteDownload{section::kBase, "SidsteDownload"};
 inline constexpr TIntegerValue ManglerPaaDato{section::kStart, "ManglerPaaDato", 0};
 inline constexpr TBoolValue FirewallInfo{section::kStart, "FirewallInfo", false};
 inline constexpr TBoolValue PlaybackCompability{section::kStart, "PlaybackCompability", false};
+
+// Update check: the version page's address (empty: no check) and an extra certificate
+// authority for its server.
+inline constexpr TStringValue VersionUrl{section::kUpdate, "VersionUrl"};
+inline constexpr TStringValue CaFile{section::kUpdate, "CaFile"};
 
 // The exchange server (section Exchange). Tls is "none", "try" or "required".
 inline constexpr TStringValue ExchangeHost{section::kExchange, "Host"};

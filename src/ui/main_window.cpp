@@ -147,7 +147,7 @@ void TfrmKavrilo::BuildLayout() {
   btnMove = AddButton(QStringLiteral("&Move"), true);
   btnDelete = AddButton(QStringLiteral("&Delete"), true);
   btnAnalyze = AddButton(QStringLiteral("A&nalyze"), true);
-  auto* btnExchange = AddButton(QStringLiteral("E&xchange"), false);
+  btnExchange = AddButton(QStringLiteral("E&xchange"), true);
   btnTools = AddButton(QStringLiteral("&Tools"), true);
   const QList<QPushButton*> row = {btnEdit,    btnCopy,     btnMove, btnDelete,
                                    btnAnalyze, btnExchange, btnTools};
@@ -324,7 +324,7 @@ void TfrmKavrilo::BuildMenus() {
   mnuDelete = item(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), true);
   popProfiler->addSeparator();
   mnuAnalyze = item(QStringLiteral("Analyze roasts..."), {}, true);
-  item(QStringLiteral("Exchange roasts..."), {}, false);
+  mnuExchange = item(QStringLiteral("Exchange roasts..."), {}, true);
   mnuImport = item(QStringLiteral("Import recordings..."), {}, true);
   popProfiler->addSeparator();
   mnuOptimize = item(QStringLiteral("Optimize profiles..."), {}, false);
@@ -369,7 +369,7 @@ void TfrmKavrilo::BuildMenus() {
   });
 
   popTools = new QMenu(this);
-  popTools->addAction(QStringLiteral("Exchange..."))->setEnabled(false);
+  mnuExchangeTools = popTools->addAction(QStringLiteral("Exchange..."));
   mnuImportTools = popTools->addAction(QStringLiteral("Import recordings..."));
   mnuRepairTools = popTools->addAction(QStringLiteral("Repair..."));
   mnuRepairTools->setEnabled(false);
@@ -379,11 +379,11 @@ void TfrmKavrilo::BuildMenus() {
   QMenu* help = popTools->addMenu(QStringLiteral("Help && Info"));
   for (const char* page :
        {"Icon description", "File name extensions", "-", "Use exchanged profiles for playback", "-",
-        "Windows Firewall Security Alert", "Change settings of Windows Firewall"}) {
+        "Firewall Security Alert", "Change settings of the firewall"}) {
     if (QString::fromLatin1(page) == QLatin1String("-"))
       help->addSeparator();
     else
-      help->addAction(QString::fromLatin1(page))->setEnabled(false);  // the help pages come later
+      m_helpItems.push_back(help->addAction(QString::fromLatin1(page)));
   }
   connect(btnTools, &QPushButton::clicked, this, [this] {
     popTools->popup(btnTools->mapToGlobal(QPoint(0, -popTools->sizeHint().height())));

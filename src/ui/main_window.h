@@ -18,6 +18,7 @@
 #include "browser/settings_apply.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
+#include "update/update_check.h"
 
 class QAction;
 class QFrame;
@@ -33,6 +34,9 @@ namespace kavrilo::ui {
 class ChartWidget;
 class TfrmAnalyze;
 class TfrmEdit;
+class TfrmExchange;
+class TfrmFirewallInfo;
+class TUpdateCheckRunner;
 class TfrmEvents;
 class TfrmIndstil;
 class TfrmReduceFiles;
@@ -69,6 +73,12 @@ class TfrmKavrilo : public QMainWindow {
   void SetEditDialog(TfrmEdit* dialog);
   // The conversion windows, created after the main window.
   void SetConversionWindows(TfrmRepair* repair, TfrmReduceFiles* reduce, TfrmEvents* events);
+  // The exchange window, the help window and the update check, created after the main window.
+  void SetExchangeWindows(TfrmExchange* exchange, TfrmFirewallInfo* help,
+                          TUpdateCheckRunner* updateCheck);
+  // Reads the version page in the background; a newer version not declined before opens the
+  // prompt once no other window is open. Start-up never waits for it.
+  void StartUpdateCheck();
   // The steps of the first show: chart defaults, geometry, folder, last file, settings,
   // hidden columns, ROR caption, the one-time check, list, selection, colours, state.
   void FirstShow();
@@ -93,6 +103,10 @@ class TfrmKavrilo : public QMainWindow {
   void OptimizeClick();
   void ListOfActionsClick();
   void CreatePlaybackClick();
+  void btnExchangeClick();
+  // "Check for update" of the settings dialog.
+  void btnNewVersionClick();
+  void ShowHelp(int content);
   void ImportClick();
   // The analysis window over the listed (or selected) profiles.
   void btnAnalyzeClick();
@@ -154,6 +168,11 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuOptimize = nullptr;
   QAction* mnuOptimizeTools = nullptr;
   QAction* mnuListofevents = nullptr;
+  QPushButton* btnExchange = nullptr;
+  QAction* mnuExchange = nullptr;
+  QAction* mnuExchangeTools = nullptr;
+  // Help && Info, in menu order.
+  std::vector<QAction*> m_helpItems;
   QAction* mnuImport = nullptr;
   QAction* mnuImportTools = nullptr;
   QPushButton* btnAnalyze = nullptr;
@@ -231,6 +250,11 @@ class TfrmKavrilo : public QMainWindow {
   TfrmReduceFiles* m_reduce = nullptr;
   TfrmEvents* m_events = nullptr;
   TfrmAnalyze* m_analyze = nullptr;
+  TfrmExchange* m_exchange = nullptr;
+  TfrmFirewallInfo* m_help = nullptr;
+  TUpdateCheckRunner* m_updateCheck = nullptr;
+  QTimer m_updatePromptTimer;
+  void ShowUpdatePromptWhenFree(const update::TVersionCheck& check);
   browser::TMainWindowSettings m_saved;
   QString m_folder;
   int m_drawCount = 0;

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -94,7 +95,10 @@ TfrmIndstil::TfrmIndstil(settings::TSettingsStore& store, QWidget* parent)
   speedBox->addWidget(extExchangeSpeed);
 
   btnNewVersion = new QPushButton(QStringLiteral("Check for update"));
-  btnNewVersion->setEnabled(false);  // the update check comes with the exchange
+  btnNewVersion->setEnabled(false);  // until there is a check to run
+  connect(btnNewVersion, &QPushButton::clicked, this, [this] {
+    if (m_checkUpdate) m_checkUpdate();
+  });
   btnOK = new QPushButton(QStringLiteral("&OK"));
   btnOK->setDefault(true);
   btnCancel = new QPushButton(QStringLiteral("&Cancel"));
@@ -110,6 +114,7 @@ TfrmIndstil::TfrmIndstil(settings::TSettingsStore& store, QWidget* parent)
   for (QWidget* w : {static_cast<QWidget*>(units), static_cast<QWidget*>(visuals),
                      static_cast<QWidget*>(repair), static_cast<QWidget*>(speed)})
     layout->addWidget(w);
+  layout->addWidget(BuildExchangeServerGroup());
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -141,10 +146,12 @@ void TfrmIndstil::ReadSettings() {
   chkShowCrackEnds->setChecked(s.showCrackEnds);
   chkShowAvROR->setChecked(s.showAvROR);
   extExchangeSpeed->SetValue(s.exchangeSpeed);
+  ReadExchangeServer();
 }
 
 void TfrmIndstil::WriteSettings() {
   settings::WriteUserSettings(m_store, Settings());
+  WriteExchangeServer();
   m_store.Flush();
 }
 
@@ -164,6 +171,15 @@ void TfrmIndstil::done(int result) {
 void TfrmIndstil::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_focusRequest) txtIgnoreDataSecs->setFocus();
+  if (m_exchangeFocusRequest) {
+    m_exchangeFocusRequest = false;
+    txtHost->setFocus();
+  }
+}
+
+void TfrmIndstil::SetCheckUpdateHandler(std::function<void()> handler) {
+  m_checkUpdate = std::move(handler);
+  btnNewVersion->setEnabled(static_cast<bool>(m_checkUpdate));
 }
 
 }  // namespace kavrilo::ui

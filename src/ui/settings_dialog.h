@@ -12,7 +12,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -35,6 +37,10 @@ class TfrmIndstil : public QDialog {
   }
   // Puts the keyboard focus on the missing-data threshold when the dialog is next shown.
   void SetFocusRequest(bool on) { m_focusRequest = on; }
+  // Puts the keyboard focus on the exchange server's host when the dialog is next shown.
+  void SetExchangeFocusRequest(bool on) { m_exchangeFocusRequest = on; }
+  // What "Check for update" runs; the button is enabled once there is one.
+  void SetCheckUpdateHandler(std::function<void()> handler);
 
   void ReadSettings();
   void WriteSettings();
@@ -47,6 +53,14 @@ class TfrmIndstil : public QDialog {
   QSpinBox* txtIgnoreSettingsOf = nullptr;
   QSpinBox* txtIgnoreDataSecs = nullptr;
   TLabelledTrackBar* extExchangeSpeed = nullptr;
+  QGroupBox* grpExchangeServer = nullptr;
+  QLineEdit* txtHost = nullptr;
+  QSpinBox* txtPort = nullptr;
+  QLineEdit* txtUser = nullptr;
+  QLineEdit* txtPassword = nullptr;
+  QLineEdit* txtFolder = nullptr;
+  QCheckBox* chkPassive = nullptr;
+  QComboBox* cmbTls = nullptr;
   QPushButton* btnNewVersion = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
@@ -61,6 +75,13 @@ class TfrmIndstil : public QDialog {
   settings::TSettingsStore& m_store;
   std::function<void(const browser::TSettingsApply&, const settings::TUserSettings&)> m_apply;
   bool m_focusRequest = false;
+  bool m_exchangeFocusRequest = false;
+  std::function<void()> m_checkUpdate;
+  // Built in settings_dialog_exchange.cpp.
+  QGroupBox* BuildExchangeServerGroup();
+  void ReadExchangeServer();
+  void WriteExchangeServer();
+  bool m_passwordFromEnvironment = false;
 };
 
 // "Settings      | Ver. " and the program's version.
