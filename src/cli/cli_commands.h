@@ -25,6 +25,7 @@ int RunActions(const QStringList& args);
 int RunPlayback(const QStringList& args);
 int RunEdit(const QStringList& args);
 int RunAnalyse(const QStringList& args);
+int RunRor(const QStringList& args);
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);

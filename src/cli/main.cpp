@@ -61,7 +61,8 @@ const TCommand kCommands[] = {
      RunList},
     {"chart",
      "chart [--fahrenheit] [--oz] [--full-ror] [--drum] [--crack-ends] [--width W] [--height H] "
-     "[--layout-json] -o OUT FILE [FILE...]",
+     "[--as-shown] [--x-range m:ss-m:ss] [--align charge|yellowing|first-crack] "
+     "[--ror-smoothing SECONDS] [--layout-json] -o OUT FILE [FILE...]",
      "draw profiles as the main window does and save the picture (.emf .bmp .png .svg .pdf, "
      "else JPEG)",
      RunChart, true},
@@ -90,6 +91,10 @@ const TCommand kCommands[] = {
      "the key figures of a folder's profiles as the analysis table shows them, one "
      "tab-separated row each and their averages, or as CSV for a spreadsheet",
      RunAnalyse},
+    {"ror", "ror [--smoothing SECONDS] FILE",
+     "the rate-of-rise curve the chart and phase bar use, one tab-separated line per recorded "
+     "sample: seconds and degrees Celsius per minute",
+     RunRor},
 };
 
 void PrintHelp(FILE* to) {
