@@ -92,6 +92,8 @@ class TfrmKavrilo : public QMainWindow {
   void OptimizeClick();
   void ListOfActionsClick();
   void CreatePlaybackClick();
+  // Draws the chart's profiles again, lined up on the event.
+  void AlignOn(settings::TAlignOn alignOn);
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
   // How long a file operation runs before its progress dialog appears, in milliseconds.
@@ -144,6 +146,9 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuOptimize = nullptr;
   QAction* mnuOptimizeTools = nullptr;
   QAction* mnuListofevents = nullptr;
+  QAction* mnuKeepZoom = nullptr;
+  QAction* mnuResetZoom = nullptr;
+  QMenu* mnuAlignOn = nullptr;
 
  signals:
   // After every drawing of the selection, with the number of profiles drawn.
@@ -198,6 +203,11 @@ class TfrmKavrilo : public QMainWindow {
   void UpdateConversionCommands();
   bool RequireOneProfile(const QString& caption);
   void ShowConvertedFile(const QString& target, const QString& folderToShow);
+
+  // The chart's zoom and the alignment of compared roasts.
+  void WireChartView();
+  void ResetZoomForNewSelection();
+  void RedrawChartProfiles();
 
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;

@@ -38,6 +38,9 @@ class TfrmIndstil : public QDialog {
 
   void ReadSettings();
   void WriteSettings();
+  // The chart's context menu chooses the event compared roasts are lined up on; it is kept
+  // at once, like a confirmed dialog.
+  void SetAlignOn(settings::TAlignOn alignOn);
 
   QComboBox* cmbTemp = nullptr;
   QComboBox* cmbWeight = nullptr;
@@ -47,6 +50,8 @@ class TfrmIndstil : public QDialog {
   QSpinBox* txtIgnoreSettingsOf = nullptr;
   QSpinBox* txtIgnoreDataSecs = nullptr;
   TLabelledTrackBar* extExchangeSpeed = nullptr;
+  QComboBox* cmbRorSmoothing = nullptr;
+  QComboBox* cmbAlignOn = nullptr;
   QPushButton* btnNewVersion = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -291,6 +292,42 @@ TEST_F(MainWindowTest, BurstOfSelectionsDrawsOnceAndAtMostThree) {
   ASSERT_TRUE(WaitForDraw(before + 1));
   EXPECT_TRUE(m_window->lblInfo->isHidden());
   EXPECT_EQ(m_window->Composer().State().chartProfileCount, 2);
+}
+
+TEST_F(MainWindowTest, ZoomStaysOnlyWhenKeptAndAlignmentDrawsTheSameRoastsAgain) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  Start();
+  chart::TNiceChart& chart = m_window->Chart().Chart();
+  const chart::Interval minutes{120, 240};
+  int before = m_window->DrawCount();
+  SelectRows({2});
+  ASSERT_TRUE(WaitForDraw(before));
+  chart.SetZoomRanges(minutes, std::nullopt);
+  before = m_window->DrawCount();
+  SelectRows({1});
+  ASSERT_TRUE(WaitForDraw(before));
+  EXPECT_FALSE(chart.Zoomed()) << "another profile shows whole";
+
+  ASSERT_TRUE(m_window->mnuKeepZoom);
+  m_window->mnuKeepZoom->setChecked(true);
+  chart.SetZoomRanges(minutes, std::nullopt);
+  before = m_window->DrawCount();
+  SelectRows({0, 2});
+  ASSERT_TRUE(WaitForDraw(before));
+  EXPECT_EQ(chart.ZoomX(), minutes);
+
+  QStringList choices;
+  for (QAction* a : m_window->mnuAlignOn->actions()) choices << a->text();
+  EXPECT_EQ(choices, QStringList({"Charge", "Yellowing", "First crack start"}));
+  const QStringList drawn = m_window->Composer().State().chartFiles;
+  ASSERT_EQ(drawn.size(), 2);
+  m_window->mnuAlignOn->actions().at(2)->trigger();
+  EXPECT_EQ(m_window->Composer().State().chartFiles, drawn);
+  EXPECT_EQ(m_window->Composer().State().chartProfileCount, 2);
+  EXPECT_EQ(m_window->Composer().Settings().alignOn, settings::TAlignOn::FirstCrack);
+  EXPECT_EQ(settings::ReadUserSettings(*m_store).alignOn, settings::TAlignOn::FirstCrack);
+  EXPECT_EQ(m_dialog->cmbAlignOn->currentIndex(), 2);
+  EXPECT_EQ(chart.ZoomX(), minutes) << "the same roasts keep the zoom";
 }
 
 TEST_F(MainWindowTest, SettingsDialogAppliesOrRestores) {
