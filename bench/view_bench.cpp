@@ -53,37 +53,41 @@ void Paint(chart::TNiceChart& chart, QImage& image) {
   chart.Paint(surface);
 }
 
-void BM_FullDraw(benchmark::State& state) {
+// The main chart of three roasts at the picture's size.
+struct TThreeRoasts {
+  TThreeRoasts() : composer(chart, settings) {
+    browser::SetupProfileChart(chart, settings);
+    chart.SetClientSize(kPicture);
+    ComposeThree(chart, composer);
+  }
+  void Paint() { ::Paint(chart, image); }
+
   chart::TNiceChart chart;
-  const settings::TUserSettings settings;
-  browser::SetupProfileChart(chart, settings);
-  chart.SetClientSize(kPicture);
-  browser::TProfileChart composer(chart, settings);
-  ComposeThree(chart, composer);
-  QImage image(kPicture, QImage::Format_RGB32);
+  const settings::TUserSettings settings{};
+  browser::TProfileChart composer;
+  QImage image{kPicture, QImage::Format_RGB32};
+};
+
+void BM_FullDraw(benchmark::State& state) {
+  TThreeRoasts roasts;
   for (auto _ : state) {
-    chart.Changed();
-    Paint(chart, image);
+    roasts.chart.Changed();
+    roasts.Paint();
   }
 }
 
 // Wheel steps in and out in turn around the first crack minutes, so that every step lays out
 // a new zoomed range.
 void BM_ZoomStep(benchmark::State& state) {
-  chart::TNiceChart chart;
-  const settings::TUserSettings settings;
-  browser::SetupProfileChart(chart, settings);
-  chart.SetClientSize(kPicture);
-  browser::TProfileChart composer(chart, settings);
-  ComposeThree(chart, composer);
+  TThreeRoasts roasts;
+  chart::TNiceChart& chart = roasts.chart;
   chart.SetZoomRanges(chart::Interval{420, 600}, std::nullopt);
   const QPoint mouse = chart.ValueToPixel(100, 480);
-  QImage image(kPicture, QImage::Format_RGB32);
   bool in = true;
   for (auto _ : state) {
     chart::ZoomAt(chart, chart::ZoomAxis::Time, mouse, chart::WheelZoomFactor(in ? 1 : -1));
     in = !in;
-    Paint(chart, image);
+    roasts.Paint();
   }
   if (!chart.Zoomed()) state.SkipWithError("the chart lost its zoom");
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
 #include <string_view>
+
+#include "profile/profile.h"
 
 namespace kavrilo::cli {
 
@@ -29,6 +32,9 @@ int RunRor(const QStringList& args);
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);
+
+// The profile in the file, or none after saying on standard error why it could not be read.
+std::unique_ptr<profile::TqsJSONobject> LoadProfileOrSay(const QString& file);
 
 // False, after saying so on standard error, when a folder named on the command line is not
 // there: "FOLDER: no such folder" for the folder a command reads, "the folder "DIR" does not

@@ -2,7 +2,6 @@
 
 #include "chart/label_format.h"
 #include "cli/cli_commands.h"
-#include "profile/profile_file.h"
 #include "profile/profile_routines.h"
 #include "profile/ror_smoothing.h"
 
@@ -47,15 +46,10 @@ int RunRor(const QStringList& args) {
     PrintError(kUsage);
     return 2;
   }
-  const profile::TLoadedProfile loaded = profile::LoadProfile(file);
-  if (!loaded.Ok()) {
-    PrintError(loaded.NotAProfile()
-                   ? QStringLiteral("%1: %2").arg(file, QLatin1String(profile::kNotAProfileText))
-                   : loaded.message);
-    return 1;
-  }
-  const int rate = profile::ReadInt(*loaded.document, profile::key::sampleRate);
-  const std::vector<double> ror = profile::RorCurve(*loaded.document, window);
+  const std::unique_ptr<profile::TqsJSONobject> document = LoadProfileOrSay(file);
+  if (!document) return 1;
+  const int rate = profile::ReadInt(*document, profile::key::sampleRate);
+  const std::vector<double> ror = profile::RorCurve(*document, window);
   QString text;
   text.reserve(static_cast<qsizetype>(ror.size()) * 12);
   for (std::size_t i = 0; i < ror.size(); ++i) {
