@@ -328,6 +328,23 @@ TEST_F(MainWindowTest, ZoomStaysOnlyWhenKeptAndAlignmentDrawsTheSameRoastsAgain)
   EXPECT_EQ(settings::ReadUserSettings(*m_store).alignOn, settings::TAlignOn::FirstCrack);
   EXPECT_EQ(m_dialog->cmbAlignOn->currentIndex(), 2);
   EXPECT_EQ(chart.ZoomX(), minutes) << "the same roasts keep the zoom";
+
+  // The smoothing window from the settings dialog: stored, and the averaged curve drawn as
+  // the slope, point by point, instead of the spline through the 15-second means.
+  QStringList windows;
+  for (int i = 0; i < m_dialog->cmbRorSmoothing->count(); ++i)
+    windows << m_dialog->cmbRorSmoothing->itemText(i);
+  EXPECT_EQ(windows, QStringList({"As recorded", "10 seconds", "20 seconds", "30 seconds",
+                                  "45 seconds", "60 seconds"}));
+  m_dialog->cmbRorSmoothing->setCurrentIndex(3);
+  m_dialog->accept();
+  EXPECT_EQ(m_store->ReadInteger(QStringLiteral("Settings"), QStringLiteral("RorSmoothing"), 0),
+            30);
+  EXPECT_EQ(m_window->Composer().Settings().rorSmoothing, 30);
+  const int ror = m_window->Composer().State().firstRorSeries;
+  ASSERT_GE(ror, 0);
+  EXPECT_EQ(chart.Series(ror).Title(), QStringLiteral("ROR av."));
+  EXPECT_EQ(chart.Series(ror).Kind(), chart::skLine);
 }
 
 TEST_F(MainWindowTest, SettingsDialogAppliesOrRestores) {
