@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_export.h"
 #include "chart/label_format.h"
 #include "chart/nice_chart.h"
 
@@ -252,6 +253,22 @@ TEST_F(ChartZoomTest, DraggingPansWithinTheRecordedRange) {
   EXPECT_FALSE(chart.ZoomX());
   ResetZoom(chart);
   EXPECT_FALSE(chart.Zoomed());
+}
+
+// Copy, save and print draw what the window shows: the export is laid out for the zoomed
+// times too, and the window keeps its zoom.
+TEST_F(ChartZoomTest, ExportsTheVisibleRange) {
+  chart.SetZoomRanges(Interval{480, 660}, std::nullopt);
+  QStringList exported;
+  RenderForExport(chart, [&](QSize) {
+    EXPECT_EQ(Layout().visibleX, (Interval{480, 660}));
+    exported = XTexts();
+  });
+  ASSERT_FALSE(exported.isEmpty());
+  EXPECT_EQ(exported.front(), "8:00");
+  EXPECT_EQ(exported.back(), "11:00");
+  EXPECT_EQ(Layout().visibleX, (Interval{480, 660}));
+  EXPECT_EQ(Layout().plot.Width(), kPlotWidth);
 }
 
 TEST(ChartZoomLabels, TimesBeforeTheFirstChargeReadAsNegative) {
