@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   rapidjson-dev libsimdjson-dev nlohmann-json3-dev
   xvfb xauth python3 python3-pyftpdlib fonts-dejavu-core fonts-wqy-microhei locales
+  desktop-file-utils appstream dpkg-dev
 )
 
 as_root=()

@@ -6,8 +6,10 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 jobs=$(nproc)
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVRILO_SANITIZE=ON \
-  -DKAVRILO_TESTS=ON -DKAVRILO_BENCH=OFF
+  -DKAVRILO_TESTS=ON -DKAVRILO_BENCH=OFF "${launcher[@]}"
 cmake --build build-test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -2,6 +2,9 @@
 // closes.
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <cstdio>
+#include <cstring>
 
 #include "app/application_identity.h"
 #include "app/single_instance.h"
@@ -15,8 +18,25 @@
 #include "ui/settings_dialog.h"
 
 int main(int argc, char** argv) {
+  // Answered before the window system is reached, so they work without a display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("kavrilo %s\n", kavrilo::app::kVersion);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf(
+          "Usage: kavrilo [--version] [--help]\n\nKavrilo shows, compares, edits and analyses "
+          "the roast recordings of a home coffee roaster.\nThe headless commands are in "
+          "kavrilo-cli (kavrilo-cli --help).\n");
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   kavrilo::app::SetApplicationIdentity();
+  // The desktop matches the windows to the installed menu entry and icon by this id.
+  QGuiApplication::setDesktopFileName(QStringLiteral(KAVRILO_APP_ID));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KAVRILO_APP_ID)));
 
   kavrilo::app::TSingleInstance instance;
   if (instance.AskRunningInstance()) return 0;

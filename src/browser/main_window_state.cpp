@@ -12,6 +12,9 @@
 #ifndef KAVRILO_SOURCE_SAMPLES
 #define KAVRILO_SOURCE_SAMPLES ""
 #endif
+#ifndef KAVRILO_SAMPLES_FROM_PROGRAM
+#define KAVRILO_SAMPLES_FROM_PROGRAM "../share/kavrilo/samples"
+#endif
 
 namespace kavrilo::browser {
 
@@ -27,12 +30,18 @@ QString ProgramDataFolder() {
 }
 
 QString BundledSamplesFolder() {
-  const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                .filePath(QStringLiteral("../share/kavrilo/samples"));
+  return BundledSamplesFolder(QCoreApplication::applicationDirPath());
+}
+
+QString BundledSamplesFolder(const QString& programFolder) {
+  const QString installed =
+      QDir(programFolder).filePath(QStringLiteral(KAVRILO_SAMPLES_FROM_PROGRAM));
   if (QFileInfo(installed).isDir()) return QDir::cleanPath(installed);
   const QString source = QStringLiteral(KAVRILO_SOURCE_SAMPLES);
   if (!source.isEmpty() && QFileInfo(source).isDir()) return source;
-  return {};
+  // A program copied elsewhere still finds the samples in the system's share folders.
+  return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                QStringLiteral("kavrilo/samples"), QStandardPaths::LocateDirectory);
 }
 
 TMainWindowSettings ReadMainWindowSettings(const settings::TSettingsStore& store) {

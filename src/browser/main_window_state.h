@@ -50,9 +50,12 @@ struct TMainWindowSettings {
 using settings::DefaultStartFolder;
 // The program's data folder (reduced copies, the exchange log).
 QString ProgramDataFolder();
-// The sample profiles installed with the program: beside the executable's share folder, or
-// the source tree's samples in a build that is not installed.
+// The sample profiles installed with the program: in the share folder of the prefix the
+// program runs from, else the source tree's samples in a build that is not installed, else
+// those in the system's share folders (XDG_DATA_DIRS).
 QString BundledSamplesFolder();
+// The same for a program that runs from programFolder.
+QString BundledSamplesFolder(const QString& programFolder);
 
 // A column without a stored width gets its design width.
 TMainWindowSettings ReadMainWindowSettings(const settings::TSettingsStore& store);

@@ -29,6 +29,11 @@ int RunPlayback(const QStringList& args);
 int RunEdit(const QStringList& args);
 int RunAnalyse(const QStringList& args);
 int RunRor(const QStringList& args);
+int RunImport(const QStringList& args);
+
+// True, after writing usage and what the command does to standard output, when args ask
+// for help (--help or -h anywhere): the command then exits 0 without doing anything.
+bool HelpAsked(const QStringList& args, const char* command, const QString& usage);
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);

@@ -15,6 +15,7 @@ const QString kUsage =
 }
 
 int RunActions(const QStringList& args) {
+  if (HelpAsked(args, "actions", kUsage)) return 0;
   conversions::TActionRowOptions options;
   options.locale = QLocale::c();
   QString file;

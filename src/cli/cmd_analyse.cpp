@@ -82,6 +82,7 @@ QString Csv(const std::vector<analysis::TAnalysisRecord>& records,
 }  // namespace
 
 int RunAnalyse(const QStringList& args) {
+  if (HelpAsked(args, "analyse", QString::fromLatin1(kUsage))) return 0;
   settings::TUserSettings settings;
   bool csv = false;
   QString folder;

@@ -47,6 +47,7 @@ std::optional<chart::Interval> ParseTimeRange(const QString& text) {
 }  // namespace
 
 int RunChart(const QStringList& args) {
+  if (HelpAsked(args, "chart", kUsage)) return 0;
   settings::TUserSettings settings;
   int width = 1200, height = 800;
   bool layoutJson = false;

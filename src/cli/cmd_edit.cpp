@@ -196,6 +196,7 @@ int Run(const QStringList& args) {
 }  // namespace
 
 int RunEdit(const QStringList& args) {
+  if (HelpAsked(args, "edit", QString::fromLatin1(kUsage))) return 0;
   try {
     return Run(args);
   } catch (const TUsageError& e) {

@@ -40,6 +40,7 @@ std::unique_ptr<profile::TqsJSONobject> LoadProfileOrSay(const QString& file) {
 }
 
 int RunInfo(const QStringList& args) {
+  if (HelpAsked(args, "info", kUsage)) return 0;
   bool asJson = false;
   settings::TUserSettings settings;
   QString file;

@@ -82,6 +82,7 @@ QString Field(const QString& text) {
 }  // namespace
 
 int RunList(const QStringList& args) {
+  if (HelpAsked(args, "list", QString::fromLatin1(kUsage))) return 0;
   settings::TUserSettings settings;
   int sortColumn = -1;
   bool descending = false;

@@ -18,6 +18,7 @@ constexpr qint64 kMaxRowsFile = 1 << 20;
 }  // namespace
 
 int RunPlayback(const QStringList& args) {
+  if (HelpAsked(args, "playback", kUsage)) return 0;
   QString outDir, rowsFile, file;
   std::optional<int> preheat;
   bool usage = false;

@@ -12,6 +12,7 @@ const QString kUsage =
 }
 
 int RunRepair(const QStringList& args) {
+  if (HelpAsked(args, "repair", kUsage)) return 0;
   std::optional<conversions::TRepairKind> kind;
   QString outDir;
   QString file;

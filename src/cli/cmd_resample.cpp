@@ -14,6 +14,7 @@ const QString kUsage =
 }
 
 int RunResample(const QStringList& args) {
+  if (HelpAsked(args, "resample", kUsage)) return 0;
   int rate = 0;
   bool replace = false;
   QString outDir;

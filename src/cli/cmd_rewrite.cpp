@@ -3,9 +3,14 @@
 
 namespace kavrilo::cli {
 
+namespace {
+const QString kUsage = QStringLiteral("usage: kavrilo-cli rewrite IN [OUT]");
+}
+
 int RunRewrite(const QStringList& args) {
+  if (HelpAsked(args, "rewrite", kUsage)) return 0;
   if (args.isEmpty() || args.size() > 2) {
-    PrintError(QStringLiteral("usage: kavrilo-cli rewrite IN [OUT]"));
+    PrintError(kUsage);
     return 2;
   }
   const profile::TLoadedJson loaded = profile::LoadJson(args[0]);

@@ -24,6 +24,7 @@ QString SampleTime(int index, int sampleRate) {
 }  // namespace
 
 int RunRor(const QStringList& args) {
+  if (HelpAsked(args, "ror", kUsage)) return 0;
   int window = 0;
   QString file;
   for (int i = 0; i < args.size(); ++i) {

@@ -95,6 +95,10 @@ const TCommand kCommands[] = {
      "the rate-of-rise curve the chart and phase bar use, one tab-separated line per recorded "
      "sample: seconds and degrees Celsius per minute",
      RunRor},
+    {"import", "import SOURCE DEST",
+     "copy the roast recordings of the recorder's folder SOURCE (files of any name) into the "
+     "profile folder DEST under readable names, skipping those DEST holds already",
+     RunImport},
 };
 
 void PrintHelp(FILE* to) {
@@ -102,10 +106,30 @@ void PrintHelp(FILE* to) {
   out << "Usage: kavrilo-cli COMMAND [OPTIONS] ARGS\n\nCommands:\n";
   for (const TCommand& c : kCommands)
     out << "  " << QString::fromLatin1(c.usage) << "\n      " << c.summary << "\n";
-  out << "  --help\n      show this text\n";
+  out << "  --help\n      show this text; COMMAND --help shows the command's usage\n"
+      << "  --version\n      show the program's version\n";
+}
+
+// Drawing needs a GUI application, whose start looks for a window system in the user's
+// runtime folder. From cron, CI or a bare shell that folder is not named, and Qt says so on
+// standard error although nothing here uses it; that one remark is left out.
+QtMessageHandler g_qtMessages = nullptr;
+void WithoutRuntimeFolderRemark(QtMsgType type, const QMessageLogContext& context,
+                                const QString& text) {
+  if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  g_qtMessages(type, context, text);
 }
 
 }  // namespace
+
+bool HelpAsked(const QStringList& args, const char* command, const QString& usage) {
+  if (!args.contains(QLatin1String("--help")) && !args.contains(QLatin1String("-h"))) return false;
+  QTextStream out(stdout);
+  out << usage << "\n";
+  for (const TCommand& c : kCommands)
+    if (std::strcmp(c.name, command) == 0) out << "\n" << c.summary << "\n";
+  return true;
+}
 }  // namespace kavrilo::cli
 
 int main(int argc, char** argv) {
@@ -118,7 +142,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<QCoreApplication> app;
   if (chosen && chosen->gui) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qtMessages = qInstallMessageHandler(WithoutRuntimeFolderRemark);
     app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(g_qtMessages);
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
@@ -131,6 +157,10 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
       command == QLatin1String("help")) {
     PrintHelp(stdout);
+    return 0;
+  }
+  if (command == QLatin1String("--version")) {
+    QTextStream(stdout) << "kavrilo-cli " << KAVRILO_VERSION << "\n";
     return 0;
   }
   if (chosen) {

@@ -188,6 +188,12 @@ int CreateTemporary(const std::string& prefix, mode_t mode, std::string& name) {
   return -1;
 }
 
+// The new name lasts through a power cut only once the folder is on the disk too.
+void SyncFolder(const std::string& folder) {
+  TDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.Get() >= 0) ::fsync(directory.Get());
+}
+
 bool Writable(const std::string& path, const struct stat& info) {
   // No write permission for anyone means read-only, also for the superuser, whose access
   // checks would let the write through.
@@ -289,9 +295,32 @@ TWriteResult WriteFileReplacing(const std::string& path, std::string_view bytes)
   if (::fsync(fd) != 0) return fail(errno);
   if (!file.Close()) return fail(errno);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
-  // The new name lasts through a power cut only once the folder is on the disk too.
-  TDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.Get() >= 0) ::fsync(directory.Get());
+  SyncFolder(folder);
+  return {};
+}
+
+TWriteResult WriteNewFile(const std::string& path, std::string_view bytes) {
+  const std::string folder = FolderOf(path);
+  std::string temporary;
+  const int fd = CreateTemporary(folder + "/." + NameOf(path), 0666, temporary);
+  if (fd < 0) return WriteFailure(path, errno);
+  TDescriptor file(fd);
+  auto fail = [&](int failure) {
+    ::unlink(temporary.c_str());
+    return WriteFailure(path, failure);
+  };
+  int error = 0;
+  if (!WriteAll(fd, bytes, error)) return fail(error);
+  if (::fsync(fd) != 0) return fail(errno);
+  if (!file.Close()) return fail(errno);
+  // Renaming without replacing is one step; a file system that cannot do that still makes
+  // a hard link only where the name is free, and both refuse a name held by a link.
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS) return fail(errno);
+    if (::link(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+    ::unlink(temporary.c_str());
+  }
+  SyncFolder(folder);
   return {};
 }
 

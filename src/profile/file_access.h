@@ -67,4 +67,9 @@ struct TWriteResult {
 // - A folder, and a file nobody may write (no write permission), are refused.
 TWriteResult WriteFileReplacing(const std::string& path, std::string_view bytes);
 
+// Makes bytes a new file at path, never replacing or following whatever holds the name
+// already (a file, a link, even a dangling one, a pipe): then error is EEXIST and nothing
+// changes. The file appears under its name complete or not at all.
+TWriteResult WriteNewFile(const std::string& path, std::string_view bytes);
+
 }  // namespace kavrilo::files

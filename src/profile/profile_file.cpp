@@ -38,8 +38,12 @@ QString Quoted(const QString& path) {
 }  // namespace
 
 TLoadedJson LoadJson(const QString& path) {
-  TLoadedJson result;
   files::TFileBuffer buffer;
+  return LoadJson(path, buffer);
+}
+
+TLoadedJson LoadJson(const QString& path, files::TFileBuffer& buffer) {
+  TLoadedJson result;
   const files::TReadResult read =
       files::ReadRegularFile(QFile::encodeName(path).toStdString(), buffer);
   if (!read.Ok()) {
@@ -60,8 +64,13 @@ TLoadedJson LoadJson(const QString& path) {
 }
 
 TLoadedProfile LoadProfile(const QString& path) {
+  files::TFileBuffer buffer;
+  return LoadProfile(path, buffer);
+}
+
+TLoadedProfile LoadProfile(const QString& path, files::TFileBuffer& buffer) {
   TLoadedProfile result;
-  TLoadedJson loaded = LoadJson(path);
+  TLoadedJson loaded = LoadJson(path, buffer);
   if (!loaded.Ok()) {
     result.problem = loaded.problem;
     result.message = loaded.message;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "profile/file_access.h"
 #include "profile/json.h"
 #include "profile/profile.h"
 
@@ -39,6 +40,8 @@ struct TLoadedJson {
 
 // Any JSON text, as the rewrite command reads it.
 TLoadedJson LoadJson(const QString& path);
+// The same, leaving the file's bytes in buffer, for a caller that copies them as they are.
+TLoadedJson LoadJson(const QString& path, files::TFileBuffer& buffer);
 
 struct TLoadedProfile {
   std::unique_ptr<TqsJSONobject> document;
@@ -53,6 +56,7 @@ struct TLoadedProfile {
 
 // A JSON object whose sample rate is a valid one (IsProfile).
 TLoadedProfile LoadProfile(const QString& path);
+TLoadedProfile LoadProfile(const QString& path, files::TFileBuffer& buffer);
 
 // Writes the compact text of value as the whole file (files::WriteFileReplacing): none, or
 // what went wrong in the user's words. The old file survives any failure.

@@ -71,6 +71,8 @@ inline constexpr TStringValue PlaybackFolder{section::kStart, "PlaybackFolder"};
 inline constexpr TStringValue PicSaveFolder{section::kStart, "PicSaveFolder"};
 inline constexpr TStringValue LastCopyFolder{section::kStart, "LastCopyFolder"};
 inline constexpr TStringValue LastMoveFolder{section::kStart, "LastMoveFolder"};
+// The recorder's folder that recordings were last imported from.
+inline constexpr TStringValue ImportFolder{section::kStart, "ImportFolder"};
 // The profile list's sort column and direction; the list opens sorted by file name.
 inline constexpr TIntegerValue SortColumn{section::kStart, "SortColumn", 6};
 inline constexpr TBoolValue SortDescending{section::kStart, "SortDescending", false};

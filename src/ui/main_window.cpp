@@ -77,6 +77,7 @@ TfrmKavrilo::TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent)
   BuildMenus();
   WireChartView();
   WireEditCommands();
+  WireImportCommands();
   // The design minimum, or more when the controls need more to stay whole.
   setMinimumSize(browser::ClampWindowSize(minimumSizeHint()));
   m_composer = std::make_unique<browser::TProfileChart>(NC->Chart(), settings::TUserSettings());
@@ -324,6 +325,7 @@ void TfrmKavrilo::BuildMenus() {
   popProfiler->addSeparator();
   QAction* mnuAnalyze = item(QStringLiteral("Analyze roasts..."), {}, false);
   item(QStringLiteral("Exchange roasts..."), {}, false);
+  mnuImport = item(QStringLiteral("Import recordings..."), {}, true);
   popProfiler->addSeparator();
   mnuOptimize = item(QStringLiteral("Optimize profiles..."), {}, false);
   QAction* mnuUpdate =
@@ -341,6 +343,7 @@ void TfrmKavrilo::BuildMenus() {
   mnuSaveToFile = item(QStringLiteral("Save to file..."), QKeySequence(Qt::CTRL | Qt::Key_S), true);
   mnuPrint = item(QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), true);
   m_listItems = {mnuEdit, mnuCopyFile, mnuMove, mnuDelete, mnuAnalyze, mnuUpdate};
+  m_listItems.push_back(mnuImport);
   m_chartItems = {mnuListofevents, mnuAvROR,      mnuAddProfile,
                   mnuCopyToClpbrd, mnuSaveToFile, mnuPrint};
   connect(mnuUpdate, &QAction::triggered, this, &TfrmKavrilo::mnuUpdateClick);
@@ -367,6 +370,7 @@ void TfrmKavrilo::BuildMenus() {
 
   popTools = new QMenu(this);
   popTools->addAction(QStringLiteral("Exchange..."))->setEnabled(false);
+  mnuImportTools = popTools->addAction(QStringLiteral("Import recordings..."));
   mnuRepairTools = popTools->addAction(QStringLiteral("Repair..."));
   mnuRepairTools->setEnabled(false);
   mnuOptimizeTools = popTools->addAction(QStringLiteral("Optimize..."));

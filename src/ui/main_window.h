@@ -94,6 +94,7 @@ class TfrmKavrilo : public QMainWindow {
   void CreatePlaybackClick();
   // Draws the chart's profiles again, lined up on the event.
   void AlignOn(settings::TAlignOn alignOn);
+  void ImportClick();
 
   void SetCommandDialogs(TCommandDialogs dialogs) { m_dialogs = std::move(dialogs); }
   // How long a file operation runs before its progress dialog appears, in milliseconds.
@@ -149,6 +150,8 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuKeepZoom = nullptr;
   QAction* mnuResetZoom = nullptr;
   QMenu* mnuAlignOn = nullptr;
+  QAction* mnuImport = nullptr;
+  QAction* mnuImportTools = nullptr;
 
  signals:
   // After every drawing of the selection, with the number of profiles drawn.
@@ -184,6 +187,9 @@ class TfrmKavrilo : public QMainWindow {
       const QString& label, browser::TReplacePolicy replace,
       const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>&
           operation);
+  // The progress dialog part of RunFileOperation, for operations with a report of their own.
+  void RunWithProgress(const QString& label, browser::TReplacePolicy replace,
+                       const std::function<void(const browser::TFileOperationHooks&)>& operation);
   browser::TReplaceAnswer AskReplace(const QString& target);
   void Message(const browser::TChartMessage& message);
   // The folder a copy or move goes to, starting at the one used last; empty when there is
@@ -208,6 +214,9 @@ class TfrmKavrilo : public QMainWindow {
   void WireChartView();
   void ResetZoomForNewSelection();
   void RedrawChartProfiles();
+  // Import: the menu items, and the folder the recordings go to.
+  void WireImportCommands();
+  QString ImportTargetFolder();
 
   settings::TSettingsStore& m_store;
   TfrmIndstil* m_indstil = nullptr;

@@ -52,6 +52,15 @@ browser::TFileOperationReport TfrmKavrilo::RunFileOperation(
     const QString& label, browser::TReplacePolicy replace,
     const std::function<browser::TFileOperationReport(const browser::TFileOperationHooks&)>&
         operation) {
+  browser::TFileOperationReport report;
+  RunWithProgress(label, replace,
+                  [&](const browser::TFileOperationHooks& hooks) { report = operation(hooks); });
+  return report;
+}
+
+void TfrmKavrilo::RunWithProgress(
+    const QString& label, browser::TReplacePolicy replace,
+    const std::function<void(const browser::TFileOperationHooks&)>& operation) {
   QProgressDialog progress(label, QStringLiteral("Cancel"), 0, 0, this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(m_progressDelay);
@@ -72,7 +81,7 @@ browser::TFileOperationReport TfrmKavrilo::RunFileOperation(
     progress.setValue(done);
     return !progress.wasCanceled();
   };
-  return operation(hooks);
+  operation(hooks);
 }
 
 browser::TReplaceAnswer TfrmKavrilo::AskReplace(const QString& target) {

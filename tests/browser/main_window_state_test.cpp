@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace kavrilo::browser {
@@ -96,6 +97,20 @@ TEST(MainWindowState, FolderToShowFallsBackToTheSamples) {
   const QString samples = BundledSamplesFolder();
   ASSERT_FALSE(samples.isEmpty());
   EXPECT_EQ(FolderToShow(dir.filePath(QStringLiteral("gone")), QString()), samples);
+}
+
+// Installed under any prefix, the program finds the samples in that prefix's share folder,
+// as the install rules put them.
+TEST(MainWindowState, InstalledProgramFindsTheSamplesOfItsPrefix) {
+  QTemporaryDir prefix;
+  ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+  ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/kavrilo/samples")));
+  EXPECT_EQ(BundledSamplesFolder(prefix.filePath(QStringLiteral("bin"))),
+            prefix.filePath(QStringLiteral("share/kavrilo/samples")));
+  // Elsewhere (a build that is not installed) it is some other folder that exists.
+  const QString other = BundledSamplesFolder(prefix.filePath(QStringLiteral("lib/kavrilo")));
+  EXPECT_NE(other, prefix.filePath(QStringLiteral("share/kavrilo/samples")));
+  EXPECT_TRUE(other.isEmpty() || QDir(other).exists());
 }
 
 }  // namespace

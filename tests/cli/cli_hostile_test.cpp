@@ -141,7 +141,9 @@ TEST_F(CliHostile, LostStandardOutputFails) {
       {"info", good},
       {"info", "--json", good},
       {"chart", "--layout-json", good},
+      {"import", Path("d"), Path("imported")},
   };
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("imported")));
   for (const QStringList& args : commands) {
     SCOPED_TRACE(args.join(u' ').toStdString());
     const TRun run = Cli(args, QStringLiteral("/dev/full"));
@@ -168,6 +170,34 @@ TEST_F(CliHostile, UnreadableFolderFails) {
   EXPECT_EQ(run.status, 1) << run.err.data();
   EXPECT_TRUE(run.err.contains("cannot be read: Permission denied")) << run.err.data();
   EXPECT_TRUE(run.out.startsWith("Kavrilo         | 0 profiles in locked"));
+}
+
+// A recording that cannot be read fails the import, after the others are imported; one
+// that is no file at all (a pipe, a link onto a device) is no profile and never opened.
+TEST_F(CliHostile, ImportFailsOnAnUnreadableRecording) {
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("profiles")));
+  Write("d/locked", m_good);
+  Fifo("d/pipe");
+  Link(QStringLiteral("/dev/zero"), "d/zero");
+  ASSERT_EQ(::chmod(Native(Path("d/locked")).c_str(), 0), 0);
+  ASSERT_EQ(::chmod(Native(m_dir.path()).c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(Native(Path("d")).c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(Native(Path("profiles")).c_str(), 0777), 0);
+  QStringList prefix;
+  if (::geteuid() == 0) {
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) GTEST_SKIP() << "running as root without setpriv to become nobody";
+    prefix = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  const TRun run =
+      Cli({QStringLiteral("import"), Path("d"), Path("profiles")}, {}, -1, nullptr, prefix);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.contains("locked\" cannot be read: Permission denied")) << run.err.data();
+  EXPECT_EQ(run.err.count("kavrilo-cli: "), 1) << run.err.data();
+  EXPECT_TRUE(run.out.contains("imported good.json -> ")) << run.out.data();
+  EXPECT_TRUE(run.out.contains("not a profile pipe\n")) << run.out.data();
+  EXPECT_TRUE(run.out.endsWith("1 imported, 0 already there, 2 not roast profiles\n"))
+      << run.out.data();
 }
 
 // Writing: a link keeps being a link to the new file, a pipe gets the bytes and stays a

@@ -37,6 +37,19 @@ TRun Cli(const QStringList& args, const QString& locale = QString()) {
           p.readAllStandardError()};
 }
 
+// Runs kavrilo-cli with nothing in its environment but the given variables, as cron or a
+// bare CI step would.
+TRun CliWith(const QStringList& variables, const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment environment;
+  for (const QString& v : variables) environment.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+  p.setProcessEnvironment(environment);
+  p.start(QStringLiteral(KAVRILO_CLI), args);
+  p.waitForFinished(60000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+          p.readAllStandardError()};
+}
+
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -203,6 +216,12 @@ TEST(Cli, ErrorsAreOneLineAndStatusOne) {
       {{QStringLiteral("info"), dir.filePath(QStringLiteral("absent.json"))}, 1},
       {{QStringLiteral("info")}, 2},
       {{QStringLiteral("frobnicate")}, 2},
+      {{QStringLiteral("import")}, 2},
+      {{QStringLiteral("import"), dir.path()}, 2},
+      {{QStringLiteral("import"), dir.path(), dir.path(), dir.path()}, 2},
+      {{QStringLiteral("import"), dir.filePath(QStringLiteral("absent")), dir.path()}, 1},
+      {{QStringLiteral("import"), dir.path(), dir.filePath(QStringLiteral("absent"))}, 1},
+      {{QStringLiteral("import"), dir.path(), broken}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -216,6 +235,94 @@ TEST(Cli, ErrorsAreOneLineAndStatusOne) {
   const TRun help = Cli({QStringLiteral("--help")});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.contains("rewrite") && help.out.contains("info"));
+}
+
+// Help and version go to standard output with status 0, whatever else is on the line.
+TEST(Cli, HelpAndVersion) {
+  const char* commands[] = {"rewrite", "info",     "list", "chart",   "resample", "repair",
+                            "actions", "playback", "edit", "analyse", "import",   "ror"};
+  for (const char* command : commands) {
+    for (const QStringList& extra : {QStringList{"--help"}, QStringList{"x.json", "-h"}}) {
+      const QStringList args = QStringList{QString::fromLatin1(command)} + extra;
+      SCOPED_TRACE(args.join(u' ').toStdString());
+      const TRun run = Cli(args);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(run.out.startsWith("usage: kavrilo-cli " + QByteArray(command) + " "))
+          << run.out.toStdString();
+      EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+  }
+  const TRun help = Cli({QStringLiteral("--help")});
+  EXPECT_TRUE(help.out.contains("\n  import SOURCE DEST\n")) << help.out.toStdString();
+  const TRun version = Cli({QStringLiteral("--version")});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "kavrilo-cli " KAVRILO_VERSION "\n");
+}
+
+// From cron or CI there is no runtime folder, no home and no locale; Qt has nothing to say
+// about that on standard error.
+TEST(Cli, NothingOnStandardErrorFromAPlainEnvironment) {
+  QTemporaryDir out;
+  const QString sample = ProfileFiles(QStringLiteral(KAVRILO_SAMPLES)).value(0);
+  ASSERT_FALSE(sample.isEmpty());
+  const QStringList plain = {QStringLiteral("PATH=/usr/bin:/bin")};
+  const QStringList commands[] = {
+      {"chart", "-o", out.filePath("chart.png"), sample},
+      {"chart", "--layout-json", sample},
+      {"info", sample},
+      {"list", QStringLiteral(KAVRILO_SAMPLES)},
+      {"import", QStringLiteral(KAVRILO_SAMPLES), out.path()},
+  };
+  for (const QStringList& args : commands) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    const TRun run = CliWith(plain, args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, QByteArray());
+  }
+  EXPECT_TRUE(QFile::exists(out.filePath("chart.png")));
+}
+
+// The recorder's folder: recordings named by their id, without extension, among other
+// files; each file gets a line, then the counts.
+TEST(CliImport, RecordingsAmongJunkTwice) {
+  const QString real = QStringLiteral(KAVRILO_REAL_FIXTURES);
+  if (!QDir(real).exists())
+    GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("recorder") && QDir(dir.path()).mkdir("profiles"));
+  const QString recorder = dir.filePath("recorder"), profiles = dir.filePath("profiles");
+  ASSERT_TRUE(QFile::copy(real + "/real-09.json", recorder + "/qVSkJ4jwtkZ8yrWpOXSsJ"));
+  ASSERT_TRUE(QFile::copy(real + "/real-14.json", recorder + "/im-6rXNWpE5oyYZMB__VZ"));
+  ASSERT_TRUE(QFile::copy(real + "/real-04.json", recorder + "/jnygDWoTZeorR9n6poBy"));
+  {
+    QFile junk(recorder + "/preferences.json");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("{\"theme\": \"dark\"}");
+  }
+  ASSERT_TRUE(QFile::link("jnygDWoTZeorR9n6poBy", recorder + "/newest"));
+  const QStringList utc = {QStringLiteral("PATH=/usr/bin:/bin"), QStringLiteral("TZ=UTC")};
+
+  const TRun first = CliWith(utc, {"import", recorder, profiles});
+  EXPECT_EQ(first.status, 0) << first.err.toStdString();
+  EXPECT_EQ(first.err, QByteArray());
+  EXPECT_EQ(
+      QString::fromUtf8(first.out),
+      QString::fromUtf8("imported im-6rXNWpE5oyYZMB__VZ -> 2023-02-08 1412 花蝶•罕貝拉_淺.json\n"
+                        "imported jnygDWoTZeorR9n6poBy -> 2021-01-21 2313 Peru Union y Fe "
+                        "Medium Roast.json\n"
+                        "already there newest -> 2021-01-21 2313 Peru Union y Fe Medium "
+                        "Roast.json\n"
+                        "not a profile preferences.json\n"
+                        "imported qVSkJ4jwtkZ8yrWpOXSsJ -> 2025-11-12 1305 Roast 6120.json\n"
+                        "3 imported, 1 already there, 1 not roast profiles\n"));
+  EXPECT_EQ(ReadAll(profiles + "/2025-11-12 1305 Roast 6120.json"),
+            ReadAll(real + "/real-09.json"));
+
+  const TRun second = CliWith(utc, {"import", recorder, profiles});
+  EXPECT_EQ(second.status, 0);
+  EXPECT_TRUE(second.out.endsWith("\n0 imported, 4 already there, 1 not roast profiles\n"))
+      << second.out.toStdString();
+  EXPECT_EQ(QDir(profiles).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 }  // namespace

@@ -295,5 +295,45 @@ TEST_F(FileAccess, RefusesWhatCannotBeReplaced) {
   }
 }
 
+// ---- new files ------------------------------------------------------------------------
+
+// A new file takes a free name only: whatever holds the name stays as it was, a link is not
+// followed (not even a dangling one, which would create its target), and nothing is left
+// behind.
+TEST_F(FileAccess, NewFileNeverTakesAnOccupiedName) {
+  Write(Path("kept.json"), "old");
+  Write(Path("aim.json"), "aimed at");
+  ASSERT_EQ(::symlink("aim.json", Path("link.json").c_str()), 0);
+  ASSERT_EQ(::symlink("gone.json", Path("dangling.json").c_str()), 0);
+  ASSERT_EQ(::mkfifo(Path("pipe.json").c_str(), 0644), 0);
+  fs::create_directory(Path("folder.json"));
+  struct TCase {
+    const char* name;
+    bool written;
+  };
+  const TCase cases[] = {{"new.json", true},       {"kept.json", false}, {"link.json", false},
+                         {"dangling.json", false}, {"pipe.json", false}, {"folder.json", false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat before {};
+    ::lstat(Path(c.name).c_str(), &before);
+    const TWriteResult result = WriteNewFile(Path(c.name), "fresh bytes");
+    EXPECT_EQ(result.Ok(), c.written) << result.message;
+    if (c.written) {
+      EXPECT_EQ(Read(Path(c.name)), "fresh bytes");
+      continue;
+    }
+    EXPECT_EQ(result.error, EEXIST);
+    EXPECT_NE(result.message.find(c.name), std::string::npos) << result.message;
+    const struct stat after = Stat(Path(c.name));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+  }
+  EXPECT_EQ(Read(Path("kept.json")), "old");
+  EXPECT_EQ(Read(Path("aim.json")), "aimed at");
+  EXPECT_FALSE(fs::exists(Path("gone.json")));
+  EXPECT_TRUE(Leftovers(m_dir).empty());
+}
+
 }  // namespace
 }  // namespace kavrilo::files

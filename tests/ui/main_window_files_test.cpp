@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "browser/main_window_state.h"
 #include "browser/profile_row.h"
 #include "chart/chart_export.h"
 #include "samplegen/samplegen.h"
@@ -481,6 +482,88 @@ TEST_F(MainWindowFilesTest, ClipboardHoldsTheExportPicture) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), chart::ExportSize(m_window->Chart().Chart()));
   EXPECT_EQ(image, chart::RenderToImage(m_window->Chart().Chart()).convertToFormat(image.format()));
+}
+
+// ---- import ---------------------------------------------------------------------------
+
+TEST_F(MainWindowFilesTest, ImportCopiesRecordingsListsThemAndSaysWhatItDid) {
+  const QString recorder = m_temp.filePath(QStringLiteral("recorder"));
+  ASSERT_TRUE(QDir().mkpath(recorder));
+  samplegen::TSampleOptions kenya;
+  kenya.roastName = "Kenya";
+  samplegen::TSampleOptions yirga = kenya;
+  yirga.roastName = "Yirga";
+  yirga.seed = 7;
+  ASSERT_TRUE(samplegen::WriteSampleFiles(
+      recorder.toStdString(), {{"A6CkZGdpoZ0NoSXoiC4NF", kenya}, {"im-6rXNWpE5", yirga}}));
+  ASSERT_TRUE(QFile::copy(InFolder(QStringLiteral("roast-2.json")), recorder + "/zz"));
+  QFile notes(recorder + "/notes.txt");
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("first crack at 9:10");
+  notes.close();
+
+  m_chosenFolder = recorder;
+  m_window->mnuImportTools->trigger();
+  EXPECT_EQ(m_asked, QStringList{QStringLiteral("Import recordings from @ ")});
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_EQ(m_messages[0].text,
+            QStringLiteral("2 imported, 1 already there, 1 not roast profiles"));
+  EXPECT_EQ(m_messages[0].caption, QStringLiteral("Import recordings"));
+  EXPECT_EQ(m_messages[0].icon, browser::TChartMessage::Icon::Information);
+  EXPECT_EQ(m_store->ReadString(settings::value::ImportFolder, QString()), recorder);
+  EXPECT_TRUE(m_window->ProfilesChanged);
+  EXPECT_EQ(m_window->CurrentFolder(), m_folder);
+  const QStringList names = FileNames();
+  EXPECT_EQ(names.size(), 7);
+  EXPECT_EQ(
+      names.filter(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d{4} Kenya\\.json$")))
+          .size(),
+      1);
+  EXPECT_EQ(
+      names.filter(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d{4} Yirga\\.json$")))
+          .size(),
+      1);
+
+  // The list's pop-up has the command too; the recorder's folder is offered again.
+  m_messages.clear();
+  m_asked.clear();
+  m_window->mnuImport->trigger();
+  EXPECT_EQ(m_asked, QStringList{QStringLiteral("Import recordings from @ ") + recorder});
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_EQ(m_messages[0].text,
+            QStringLiteral("0 imported, 3 already there, 1 not roast profiles"));
+  EXPECT_EQ(m_window->Model().rowCount(), 7);
+
+  m_messages.clear();
+  m_chosenFolder.clear();  // cancelled: nothing happens, nothing is said
+  m_window->ImportClick();
+  EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// The bundled samples are the program's own: recordings imported while they are listed go
+// to the default folder for roasts, which is then listed.
+TEST_F(MainWindowFilesTest, ImportWhileTheSamplesAreListedGoesToTheRoastFolder) {
+  const QString samples = browser::BundledSamplesFolder();
+  ASSERT_FALSE(samples.isEmpty());
+  const QStringList samplesBefore = QDir(samples).entryList(QDir::Files);
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("home"))));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("home/.config"))));
+  m_window->SetFolder(samples);
+  ASSERT_EQ(m_window->CurrentFolder(), samples);
+  m_chosenFolder = m_folder;
+  m_window->ImportClick();
+  const QString roasts = settings::DefaultStartFolder();
+  qputenv("HOME", oldHome);
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+  EXPECT_EQ(roasts, m_temp.filePath(QStringLiteral("home/Documents/Aillio")));
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_EQ(m_messages[0].text,
+            QStringLiteral("5 imported, 0 already there, 0 not roast profiles"));
+  EXPECT_EQ(QDir(samples).entryList(QDir::Files), samplesBefore);
+  EXPECT_EQ(m_window->CurrentFolder(), roasts);
+  EXPECT_EQ(m_window->Model().rowCount(), 5);
 }
 
 }  // namespace
