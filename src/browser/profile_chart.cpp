@@ -5,6 +5,7 @@
 
 #include "profile/profile_file.h"
 #include "profile/profile_routines.h"
+#include "profile/ror_smoothing.h"
 
 namespace kavrilo::browser {
 
@@ -47,6 +48,14 @@ double SampleOf(const TqsJSONlist& list, int index) {
 }
 
 }  // namespace
+
+QString UnalignedNote(settings::TAlignOn alignOn, const QStringList& names) {
+  if (names.isEmpty() || alignOn == settings::TAlignOn::Charge) return {};
+  const QString event = alignOn == settings::TAlignOn::Yellowing ? QStringLiteral("yellowing")
+                                                                 : QStringLiteral("first crack");
+  return QStringLiteral("No %1, drawn from charge: %2")
+      .arg(event, names.join(QStringLiteral(", ")));
+}
 
 void SetupProfileChart(chart::TNiceChart& chart, const settings::TUserSettings& settings) {
   chart.BeginUpdate();
@@ -150,6 +159,11 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
                  .arg(m_state.missingSamples)
                  .arg(Seconds(m_state.missingSamples / rate));
     }
+    m_baseNote = note;
+    m_unaligned.clear();
+    m_firstAlignSeconds.reset();
+    m_state.chartFiles.clear();
+    m_state.shifts.clear();
     m_chart.SetNote(note);
   }
 
@@ -161,6 +175,12 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
     m_state.eventIndexes[static_cast<std::size_t>(k + 1)] =
         ReadInt(doc, kEventKeys[static_cast<std::size_t>(k)]);
   m_state.eventTemperatures.fill(0.0);
+  m_rorCurve = m_settings.rorSmoothing > 0
+                   ? SmoothedRor(m_bean, m_state.roastEndIndex, rate, m_settings.rorSmoothing)
+                   : m_ror;
+  const double shift = AlignShift(doc);
+  m_state.chartFiles << path;
+  m_state.shifts.push_back(shift);
 
   if (!append) {
     QString title = Caption(doc);
@@ -183,10 +203,13 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
   }
   const int yellowing = m_state.eventIndexes[evYellowing];
   const int firstCrack = m_state.eventIndexes[evFirstCrackStart];
+  const int roastSeries = m_chart.SeriesCount();
   if (firstCrack > 0 && firstCrack > yellowing) AddPhaseBar();
 
   const int rorSeries = m_chart.SeriesCount();
-  if (m_settings.showAvROR)
+  if (m_settings.showAvROR && m_settings.rorSmoothing > 0)
+    AddSmoothedRor(inLegend, chart::skLine);
+  else if (m_settings.showAvROR)
     AddAveragedRor(inLegend, chart::skSmooth);
   else
     AddFullRor(inLegend, chart::skLine);
@@ -209,7 +232,15 @@ std::optional<TChartMessage> TProfileChart::LoadDocument(std::unique_ptr<TqsJSON
   // the curves' height. The others' settings are in their list of actions.
   if (!append) AddSettingBands(doc);
 
-  AddMarkers(roast);
+  for (int i = roastSeries; i < m_chart.SeriesCount(); ++i) m_chart.Series(i).SetShift(shift);
+  AddMarkers(roast, shift);
+  // Alone, a roast is not lined up with anything.
+  if (m_settings.alignOn != settings::TAlignOn::Charge && m_state.chartProfileCount >= 2) {
+    const QString unaligned = UnalignedNote(m_settings.alignOn, m_unaligned);
+    m_chart.SetNote(m_baseNote.isEmpty() || unaligned.isEmpty()
+                        ? m_baseNote + unaligned
+                        : m_baseNote + QStringLiteral("   ") + unaligned);
+  }
 
   if (!append) {
     const TGapNotice notice = m_summary.notice;
@@ -307,6 +338,39 @@ void TProfileChart::AddAveragedRor(bool inLegend, int kind) {
                  (end - rest / 2) / rate);
 }
 
+double TProfileChart::AlignShift(const TqsJSONobject& doc) {
+  if (m_settings.alignOn == settings::TAlignOn::Charge) return 0.0;
+  const int index =
+      m_state.eventIndexes[m_settings.alignOn == settings::TAlignOn::Yellowing ? evYellowing
+                                                                               : evFirstCrackStart];
+  const bool first = m_state.chartFiles.isEmpty();
+  if (index <= 0) {
+    // Without the event the roast stays at its charge, and the note names it.
+    m_unaligned << ShortCaption(doc);
+    if (first) m_firstAlignSeconds.reset();
+    return 0.0;
+  }
+  const int seconds = index / m_state.sampleRate;
+  if (first) {
+    m_firstAlignSeconds = seconds;
+    return 0.0;
+  }
+  return m_firstAlignSeconds ? *m_firstAlignSeconds - seconds : 0.0;
+}
+
+void TProfileChart::AddSmoothedRor(bool inLegend, int kind) {
+  if (m_rorCurve.empty()) return;
+  const int rate = m_state.sampleRate;
+  TNiceSeries& series = m_chart.AddSeries(kind, inLegend);
+  series.SetTitle(QStringLiteral("ROR av."));
+  const int n = static_cast<int>(m_rorCurve.size());
+  series.Reserve(n / rate + 1);
+  for (int i = 0; i < n; i += rate) {
+    const double v = RorToDisplay(m_rorCurve[static_cast<std::size_t>(i)], m_settings.tempUnit);
+    if (v > 0) series.AddXY(0, QString(), QString(), 10 * v, i / rate);
+  }
+}
+
 void TProfileChart::AddBandFromList(const TqsJSONobject& doc, std::string_view key,
                                     const QString& title, bool inLegend) {
   const TqsJSONlist* list = Series(doc, key);
@@ -358,7 +422,7 @@ void TProfileChart::AddPhaseBar() {
   const int n = m_state.roastEndIndex;
   const int yellowing = m_state.eventIndexes[evYellowing];
   const int firstCrack = m_state.eventIndexes[evFirstCrackStart];
-  int peak = SeriesArgMax(m_ror, n);
+  int peak = SeriesArgMax(m_rorCurve, n);
   TNiceSeries& bar = m_chart.AddSeries(chart::skPhaseBar, false);
   bar.SetTitle(QStringLiteral("Phases"));
   auto add = [&](int end, int samples, int from, int to) {
@@ -366,7 +430,7 @@ void TProfileChart::AddPhaseBar() {
     const double share = n > 0 ? samples * 100.0 / n : 0.0;
     const QString text1 =
         Seconds(samples / rate) + QStringLiteral(" / ") + FormatOneDecimal(share, m_locale) + u'%';
-    const QString text2 = Ror(SeriesMean(m_ror, n, from, to));
+    const QString text2 = Ror(SeriesMean(m_rorCurve, n, from, to));
     bar.AddXY(0, text1, text2, 0, end / rate);
   };
   int phaseStart = 0;
@@ -388,7 +452,7 @@ void TProfileChart::ColourRoast(int roast, int rorSeries, int beanSeries, int ot
   }
 }
 
-void TProfileChart::AddMarkers(int roast) {
+void TProfileChart::AddMarkers(int roast, double shift) {
   struct TMarkerRule {
     TChartEvent event;
     const char* name;
@@ -412,7 +476,7 @@ void TProfileChart::AddMarkers(int roast) {
     const QColor color = roast > 0 ? RoastColours(roast).*rule.compared : rule.color;
     m_chart.AddMarker(10, 2, Temperature(celsius), Seconds(index / rate),
                       QString::fromLatin1(rule.name), color,
-                      TemperatureToDisplay(celsius, m_settings.tempUnit), index / rate);
+                      TemperatureToDisplay(celsius, m_settings.tempUnit), index / rate + shift);
   }
 }
 
@@ -433,6 +497,8 @@ std::optional<TChartMessage> TProfileChart::AddOtherROR() {
   m_state.otherRorShown = true;
   if (m_settings.showAvROR)
     AddFullRor(true, chart::skLine);
+  else if (m_settings.rorSmoothing > 0)
+    AddSmoothedRor(true, chart::skThickLine);
   else
     AddAveragedRor(true, chart::skThickLine);
   m_chart.EndUpdate();
@@ -452,6 +518,8 @@ void TProfileChart::ShowEmpty() {
   series.AddXY(0, QString(), QString(), 1, 0);
   series.AddXY(0, QString(), QString(), 1, 900);
   m_state.chartProfileCount = 0;
+  m_state.chartFiles.clear();
+  m_state.shifts.clear();
   m_state.firstRorSeries = -1;
   m_state.firstBeanSeries = -1;
   m_chart.EndUpdate();

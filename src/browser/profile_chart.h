@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -49,7 +50,14 @@ struct TProfileChartState {
   // Indexes into the chart's series of the first profile's ROR and bean curves (-1: none).
   int firstRorSeries = -1;
   int firstBeanSeries = -1;
+  // Every profile drawn, in order, so that the same chart can be drawn again.
+  QStringList chartFiles;
+  // Seconds each drawn profile is shifted to line up with the first (0: at charge).
+  std::vector<double> shifts;
 };
+
+// The note's words for profiles that lack the event they would be lined up on.
+QString UnalignedNote(settings::TAlignOn alignOn, const QStringList& names);
 
 // The least plot of the main chart for readable curves.
 inline constexpr QSize kMinimumProfilePlot{300, 200};
@@ -93,6 +101,9 @@ class TProfileChart {
                             const QString& title, bool inLegend, bool storeEvents);
   void AddFullRor(bool inLegend, int kind);
   void AddAveragedRor(bool inLegend, int kind);
+  void AddSmoothedRor(bool inLegend, int kind);
+  // The seconds the profile read last is moved to line up with the first one.
+  double AlignShift(const profile::TqsJSONobject& doc);
   void AddSettingBands(const profile::TqsJSONobject& doc);
   void AddBandFromList(const profile::TqsJSONobject& doc, std::string_view key,
                        const QString& title, bool inLegend);
@@ -100,7 +111,7 @@ class TProfileChart {
                           bool inLegend);
   void AddPhaseBar();
   // Roast 0 is the first one drawn; the others get colours of their own.
-  void AddMarkers(int roast);
+  void AddMarkers(int roast, double shift);
   // The curves of a compared roast from rorSeries on: its legend group and shades.
   void ColourRoast(int roast, int rorSeries, int beanSeries, int otherSeries);
   QString Seconds(int seconds) const;
@@ -116,6 +127,12 @@ class TProfileChart {
   // The rate of rise and bean temperature of the document read last, decoded once.
   std::vector<double> m_ror;
   std::vector<double> m_bean;
+  // The rate of rise the phase bar and the averaged curve use: as recorded or smoothed.
+  std::vector<double> m_rorCurve;
+  // The first profile's note, and its time of the event compared roasts are lined up on.
+  QString m_baseNote;
+  std::optional<int> m_firstAlignSeconds;
+  QStringList m_unaligned;
 };
 
 }  // namespace kavrilo::browser

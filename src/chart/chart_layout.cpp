@@ -32,6 +32,43 @@ int LabelCountFromData(double max) {
   return LimitLabels(TruncToInt(std::clamp(max / 60.0, -1e6, 1e6)) + 2);
 }
 
+// Room a label of a zoomed axis gets: minutes labels along the time axis, numbers up the
+// temperature axis.
+constexpr int kZoomedTimeLabelPitch = 70;
+constexpr int kZoomedLabelPitch = 50;
+
+// Steps of a zoomed minutes axis in seconds: whole minutes and the usual parts of them, so
+// that a zoomed roast reads 8:00, 8:15, 8:30 rather than 8:00, 8:17, 8:34.
+constexpr double kTimeSteps[] = {1, 2, 5, 10, 15, 20, 30, 60, 120, 300, 600, 900, 1800, 3600};
+
+// The smallest round step (1, 2, 2.5 or 5 times a power of ten; for seconds one of the time
+// steps) that divides the span into at most maxIntervals parts.
+double ZoomedStep(double span, int maxIntervals, bool seconds) {
+  maxIntervals = std::clamp(maxIntervals, 1, kMaxLabels - 1);
+  if (seconds) {
+    for (double step : kTimeSteps)
+      if (span / step <= maxIntervals) return step;
+  }
+  const double rough = span / maxIntervals;
+  if (!(rough > 0) || !std::isfinite(rough)) return 1.0;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double multiple : {1.0, 2.0, 2.5, 5.0})
+    if (multiple * power >= rough * (1 - 1e-12)) return multiple * power;
+  return 10 * power;
+}
+
+// The labels at whole multiples of the step within the range.
+template <typename Add>
+void ZoomedLabels(const Interval& range, double step, Add add) {
+  if (!(step > 0)) return;
+  const double first = std::ceil(range.min / step - 1e-9) * step;
+  for (int k = 0; k < kMaxLabels; ++k) {
+    const double value = first + k * step;
+    if (value > range.max + step * 1e-9) break;
+    add(value);
+  }
+}
+
 class Layouter {
  public:
   Layouter(TNiceChart& chart, TextMetrics& metrics)
@@ -45,6 +82,8 @@ class Layouter {
   void Title();
   void YAxisAuto(const ChartRanges& ranges);
   void YAxisFixed();
+  void YAxisZoomed(const Interval& zoom);
+  void XAxisZoomed(const Interval& zoom);
   void YLabelPixels();
   void Legend();
   void XAxis(const ChartRanges& ranges);
@@ -87,6 +126,7 @@ void Layouter::RunOnce(int width, int height) {
   o.title = o.legend = o.textBox = o.note = {};
   o.xMap = {0.0, 1.0, 0, 1};
   o.yMap = {0.0, 1.0, 0, -1};
+  o.visibleX = o.visibleY = {};
   o.noData = false;
   o.phaseBarsHidden = o.bandsHidden = false;
   o.barSlotWidth = 0;
@@ -124,7 +164,9 @@ void Layouter::RunOnce(int width, int height) {
 
   const ChartRanges ranges = m_chart.AxisRanges();
   o.noData = !ranges.HasData();
-  if (m_chart.FixedYAxis() > 0) {
+  if (m_chart.ZoomY() && !o.noData) {
+    YAxisZoomed(*m_chart.ZoomY());
+  } else if (m_chart.FixedYAxis() > 0) {
     YAxisFixed();
   } else {
     YAxisAuto(ranges);
@@ -196,6 +238,7 @@ void Layouter::YAxisAuto(const ChartRanges& ranges) {
   }
   o.yMap.start = ticks.start;
   o.yMap.pixelsPerUnit = ppu;
+  o.visibleY = {ticks.start, ticks.ValueAt(std::max(n - 1, 1))};
 }
 
 void Layouter::YAxisFixed() {
@@ -217,6 +260,23 @@ void Layouter::YAxisFixed() {
   }
   o.yMap.start = 0.0;
   o.yMap.pixelsPerUnit = ppu;
+  o.visibleY = {0.0, intervals * step};
+}
+
+void Layouter::YAxisZoomed(const Interval& zoom) {
+  ChartLayout& o = m_out;
+  const int plotHeight = o.plot.Height();
+  const double ppu = plotHeight / (zoom.max - zoom.min);
+  SetAllTolerances(false, kHitPixels / ppu);
+  const double step = ZoomedStep(zoom.max - zoom.min, plotHeight / kZoomedLabelPitch, false);
+  ZoomedLabels(zoom, step, [&](double value) {
+    o.yLabels.push_back(
+        {value, 0, RoundToInt((value - zoom.min) * ppu),
+         FormatAxisLabel(value / m_chart.AxisYScale(), m_chart.AxisYMinutes(), m_chart.Locale())});
+  });
+  o.yMap.start = zoom.min;
+  o.yMap.pixelsPerUnit = ppu;
+  o.visibleY = zoom;
 }
 
 void Layouter::YLabelPixels() {
@@ -293,6 +353,10 @@ void Layouter::XAxis(const ChartRanges& ranges) {
     XAxisOnePerValue();
     return;
   }
+  if (m_chart.ZoomX()) {
+    XAxisZoomed(*m_chart.ZoomX());
+    return;
+  }
   const int plotWidth = o.plot.Width();
   const int n =
       m_chart.AxisXMinutes() ? LabelCountFromData(ranges.x.max) : LimitLabels(plotWidth / 50 + 1);
@@ -306,6 +370,28 @@ void Layouter::XAxis(const ChartRanges& ranges) {
          FormatAxisLabel(value / m_chart.AxisXScale(), m_chart.AxisXMinutes(), m_chart.Locale())});
   }
   o.xMap = {ticks.start, ppu, o.plot.left + 2, 1};
+  o.visibleX = {ticks.start, ticks.ValueAt(std::max(n - 1, 1))};
+}
+
+void Layouter::XAxisZoomed(const Interval& zoom) {
+  ChartLayout& o = m_out;
+  const int plotWidth = o.plot.Width();
+  const double ppu = plotWidth / (zoom.max - zoom.min);
+  SetAllTolerances(true, kHitPixels / ppu);
+  o.xMap = {zoom.min, ppu, o.plot.left, 1};
+  o.visibleX = zoom;
+  const bool minutes = m_chart.AxisXMinutes();
+  // Seconds in X units: the minutes labels divide X by the scale.
+  const double secondsPerUnit = minutes ? 60.0 / m_chart.AxisXScale() : 1.0;
+  const double span = zoom.max - zoom.min;
+  const double step =
+      minutes ? ZoomedStep(span * secondsPerUnit, plotWidth / kZoomedTimeLabelPitch, true) /
+                    secondsPerUnit
+              : ZoomedStep(span, plotWidth / kZoomedLabelPitch, false);
+  ZoomedLabels(zoom, step, [&](double value) {
+    o.xLabels.push_back({value, o.xMap.ToPixel(value), o.plot.bottom,
+                         FormatAxisLabel(value / m_chart.AxisXScale(), minutes, m_chart.Locale())});
+  });
 }
 
 void Layouter::XAxisOnePerValue() {
@@ -350,6 +436,7 @@ void Layouter::XAxisOnePerValue() {
     halfOffset = RoundToInt(spacing / 2);
   }
   SetAllTolerances(true, kHitPixels / spacing);
+  o.visibleX = {values.front(), values.back()};
   o.xLabels.reserve(distinct);
   for (int i = 0; i < distinct; ++i) {
     o.xLabels.push_back(
@@ -487,6 +574,8 @@ void Layouter::PointPixels() {
   }
 
   const int ms = o.markerSize;
+  const bool zoomedX = m_chart.ZoomX().has_value() && !o.onePerValue;
+  const bool zoomedY = m_chart.ZoomY().has_value();
   for (int s = 0; s < count; ++s) {
     TNiceSeries& series = m_chart.Series(s);
     const SeriesSlot& slot = o.series[s];
@@ -495,11 +584,15 @@ void Layouter::PointPixels() {
     pixels.resize(points.size());
     const int kind = series.Kind();
 
+    const double shift = series.Shift();
     if (kind == skBand || kind == skPhaseBar) {
-      int previousX = o.ValueToPixel(0.0, 0.0).x();
+      // The boxes start at the series' own time 0, moved with it.
+      int previousX = o.ValueToPixel(0.0, shift).x();
       for (size_t i = 0; i < points.size(); ++i) {
         TChartPoint& p = points[i];
-        const QPoint pixel = o.ValueToPixel(0.0, p.X);
+        QPoint pixel = o.ValueToPixel(0.0, p.X + shift);
+        // Zoomed into the temperatures, the bands stay along the time axis.
+        if (zoomedY) pixel.setY(std::clamp(pixel.y(), o.plot.top, o.plot.bottom - 1));
         p.px = pixel.x();
         p.py = pixel.y();
         if (kind == skBand) {
@@ -508,6 +601,13 @@ void Layouter::PointPixels() {
         } else {
           const int top = o.textBoxBottom + kBandHeight + kPhaseBarPitch * slot.phaseIndex;
           p.rect = {previousX, top, pixel.x(), top + kBandHeight};
+        }
+        p.outside = false;
+        if (zoomedX) {
+          // Cut to the plot, so that a box's texts are centred on the part that shows.
+          p.outside = p.rect.right <= o.plot.left || p.rect.left >= o.plot.right;
+          p.rect.left = std::clamp(p.rect.left, o.plot.left, o.plot.right);
+          p.rect.right = std::clamp(p.rect.right, o.plot.left, o.plot.right);
         }
         pixels[i] = pixel;
         previousX = pixel.x();
@@ -527,7 +627,7 @@ void Layouter::PointPixels() {
     size_t hint = 0;
     for (size_t i = 0; i < points.size(); ++i) {
       TChartPoint& p = points[i];
-      const QPoint pixel = o.ValueToPixel(p.Y, p.X, hint);
+      const QPoint pixel = o.ValueToPixel(p.Y, p.X + shift, hint);
       p.px = pixel.x();
       p.py = pixel.y();
       pixels[i] = pixel;

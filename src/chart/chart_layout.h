@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/chart_records.h"
+#include "chart/interval.h"
 #include "chart/pixel_rect.h"
 #include "chart/scale_map.h"
 
@@ -47,6 +48,10 @@ struct ChartLayout {
 
   ScaleMap xMap;
   ScaleMap yMap;
+  // The values from the left to the right end of the time axis and from its bottom to its
+  // top: the labelled range, or exactly the zoomed one.
+  Interval visibleX;
+  Interval visibleY;
   bool onePerValue = false;  // X pixels come from the labels, one per distinct X value
   int zeroRow = 0;
   bool noData = false;

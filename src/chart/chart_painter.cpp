@@ -458,6 +458,7 @@ void Painter::Bands(int index, const TNiceSeries& series) {
   const auto colors = BandColors(slot.bandIndex - 1);
   AxisFont(kWhite);
   for (const TChartPoint& p : series.Points()) {
+    if (p.outside) continue;
     // Settings outside 1 to 9 are shown with the nearest band colour; 0 is "off".
     const int number = RoundToInt(p.Y);
     m_s.SetBrush(Brush::Solid(number < 1 ? kWhite : colors[std::min(number, 9) - 1]));
@@ -475,6 +476,7 @@ void Painter::PhaseBar(int index, const TNiceSeries& series) {
   const int count = series.Count();
   for (int i = 0; i < count; ++i) {
     const TChartPoint& p = series.Points()[i];
+    if (p.outside) continue;
     m_s.SetBrush(Brush::Solid(PhaseBarColor(i, count, phase)));
     m_s.FillRect(p.rect.ToQRect());
     m_s.FrameRect(p.rect.ToQRect(), kWhite);

@@ -15,7 +15,9 @@ struct TChartPoint {
   int px = 0;
   int py = 0;
   PixelRect rect;  // marker, bar or box of the point
-  int tag = 0;     // e.g. a rating 0 to 10 that colours a dot
+  // A band or phase box wholly outside a zoomed time axis: not drawn.
+  bool outside = false;
+  int tag = 0;  // e.g. a rating 0 to 10 that colours a dot
   QString text1;
   QString text2;
 };

@@ -42,8 +42,11 @@ QString FormatDecimals(double value, int maxDecimals, const ChartLocale& locale)
 
 QString FormatMinutes(double minutes, const ChartLocale& locale) {
   const long long seconds = RoundToInt(minutes * 60.0);
-  return QString::asprintf("%.1lld%s%.2lld", seconds / 60,
-                           QString(locale.timeSeparator).toUtf8().constData(), seconds % 60);
+  // A roast drawn from before the first one's charge has times below zero: "-0:30", not
+  // "0:-30".
+  const long long magnitude = seconds < 0 ? -seconds : seconds;
+  return QString::asprintf("%s%.1lld%s%.2lld", seconds < 0 ? "-" : "", magnitude / 60,
+                           QString(locale.timeSeparator).toUtf8().constData(), magnitude % 60);
 }
 
 QString FormatAxisLabel(double value, bool asMinutes, const ChartLocale& locale) {

@@ -1,6 +1,7 @@
 #include "chart/nice_chart.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/chart_painter.h"
 
@@ -131,7 +132,8 @@ ChartRanges TNiceChart::DataRanges() const {
   ChartRanges ranges;
   for (const auto& series : m_series) {
     if (series->Count() == 0) continue;
-    ranges.x.Include(series->XRange());
+    ranges.x.Include(
+        Interval{series->XRange().min + series->Shift(), series->XRange().max + series->Shift()});
     ranges.y.Include(series->YRange());
   }
   return ranges;
@@ -148,6 +150,16 @@ ChartRanges TNiceChart::AxisRanges() const {
 void TNiceChart::SetViewRanges(std::optional<Interval> x, std::optional<Interval> y) {
   m_viewX = x;
   m_viewY = y;
+  Changed();
+}
+
+void TNiceChart::SetZoomRanges(std::optional<Interval> x, std::optional<Interval> y) {
+  // A range without width (or not a number) has no scale: that axis shows everything.
+  if (x && !(x->max > x->min && std::isfinite(x->max - x->min))) x.reset();
+  if (y && !(y->max > y->min && std::isfinite(y->max - y->min))) y.reset();
+  if (x == m_zoomX && y == m_zoomY) return;
+  m_zoomX = x;
+  m_zoomY = y;
   Changed();
 }
 

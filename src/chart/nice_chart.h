@@ -148,6 +148,14 @@ class TNiceChart {
   ChartRanges DataRanges() const;
   ChartRanges AxisRanges() const;
   void SetViewRanges(std::optional<Interval> x, std::optional<Interval> y);
+  // Zoom: the axis shows exactly this range, labelled at round steps inside it, so that
+  // zooming around the mouse keeps the value under it in place (a view range instead
+  // widens to whole tick steps). It takes precedence over a view range. None: the axis
+  // follows the data (or the fixed temperature axis), as a new chart does.
+  void SetZoomRanges(std::optional<Interval> x, std::optional<Interval> y);
+  const std::optional<Interval>& ZoomX() const { return m_zoomX; }
+  const std::optional<Interval>& ZoomY() const { return m_zoomY; }
+  bool Zoomed() const { return m_zoomX.has_value() || m_zoomY.has_value(); }
 
   // --- Layout and mapping.
   void Layout(int width, int height);
@@ -220,6 +228,8 @@ class TNiceChart {
   std::map<int, QString> m_legendGroupTitles;
   std::optional<Interval> m_viewX;
   std::optional<Interval> m_viewY;
+  std::optional<Interval> m_zoomX;
+  std::optional<Interval> m_zoomY;
 
   ChartLayout m_layout;
   TextMetrics m_metrics;

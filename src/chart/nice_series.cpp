@@ -47,6 +47,12 @@ void TNiceSeries::SetLegendGroup(int group) {
   m_chart.Changed();
 }
 
+void TNiceSeries::SetShift(double shift) {
+  if (shift == m_shift) return;
+  m_shift = shift;
+  m_chart.Changed();
+}
+
 void TNiceSeries::SetSelectedIndex(int index) {
   if (index == m_selectedIndex) return;
   m_selectedIndex = index;

@@ -53,6 +53,10 @@ class TNiceSeries {
   // heading (TNiceChart::SetLegendGroupTitle).
   int LegendGroup() const { return m_legendGroup; }
   void SetLegendGroup(int group);
+  // Seconds (X units) the whole series is drawn later than its points say: a compared roast
+  // lined up on an event of the first. The points, ValueAt and the ranges keep their own X.
+  double Shift() const { return m_shift; }
+  void SetShift(double shift);
 
   // Y of the first point whose X is at least x; 0 when there is none.
   double ValueAt(double x) const;
@@ -98,6 +102,7 @@ class TNiceSeries {
   int m_legendOffset = 0;
   QColor m_color;
   int m_legendGroup = 0;
+  double m_shift = 0.0;
 };
 
 }  // namespace kavrilo::chart

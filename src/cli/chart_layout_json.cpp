@@ -46,6 +46,12 @@ std::unique_ptr<TqsJSONobject> ChartLayoutJson(const chart::TNiceChart& chart) {
   out->AddField("title", Text(chart.Title()));
   out->AddField("note", Text(chart.Note()));
   out->AddField("plot", Rect(layout.plot));
+  auto* visibleX = new TqsJSONobject(true);
+  visibleX->AddField("from",
+                     new TqsJSONnumber(layout.visibleX.IsEmpty() ? 0.0 : layout.visibleX.min));
+  visibleX->AddField("to",
+                     new TqsJSONnumber(layout.visibleX.IsEmpty() ? 0.0 : layout.visibleX.max));
+  out->AddField("visibleX", visibleX);
   out->AddField("xLabels", Labels(layout.xLabels));
   out->AddField("yLabels", Labels(layout.yLabels));
   auto* series = new TqsJSONlist();
@@ -56,6 +62,7 @@ std::unique_ptr<TqsJSONobject> ChartLayoutJson(const chart::TNiceChart& chart) {
     o->AddField("kind", s.Kind());
     o->AddField("inLegend", new TqsJSONboolean(s.InLegend()));
     o->AddField("points", s.Count());
+    o->AddField("shift", new TqsJSONnumber(s.Shift()));
     if (s.Count() > 0) {
       o->AddField("firstX", new TqsJSONnumber(s.Points().front().X));
       o->AddField("lastX", new TqsJSONnumber(s.Points().back().X));

@@ -9,8 +9,8 @@
 
 namespace kavrilo::cli {
 
-// Plot rectangle, axis labels, series, markers, note, title and text box lines of the
-// chart's last layout.
+// Plot rectangle, the visible time range, axis labels, series (with the seconds each is
+// shifted), markers, note, title and text box lines of the chart's last layout.
 std::unique_ptr<json::TqsJSONobject> ChartLayoutJson(const chart::TNiceChart& chart);
 
 }  // namespace kavrilo::cli

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
 #include <string_view>
+
+#include "profile/profile.h"
 
 namespace kavrilo::cli {
 
@@ -27,6 +30,7 @@ int RunEdit(const QStringList& args);
 int RunAnalyse(const QStringList& args);
 int RunCheckUpdate(const QStringList& args);
 int RunExchange(const QStringList& args);
+int RunRor(const QStringList& args);
 int RunImport(const QStringList& args);
 
 // True, after writing usage and what the command does to standard output, when args ask
@@ -35,6 +39,9 @@ bool HelpAsked(const QStringList& args, const char* command, const QString& usag
 
 // Writes "kavrilo-cli: " and the message to standard error.
 void PrintError(const QString& message);
+
+// The profile in the file, or none after saying on standard error why it could not be read.
+std::unique_ptr<profile::TqsJSONobject> LoadProfileOrSay(const QString& file);
 
 // False, after saying so on standard error, when a folder named on the command line is not
 // there: "FOLDER: no such folder" for the folder a command reads, "the folder "DIR" does not

@@ -30,6 +30,15 @@ void PrintLines(QTextStream& out, const json::TqsJSONobject& object, const QStri
 
 }  // namespace
 
+std::unique_ptr<profile::TqsJSONobject> LoadProfileOrSay(const QString& file) {
+  profile::TLoadedProfile loaded = profile::LoadProfile(file);
+  if (!loaded.Ok())
+    PrintError(loaded.NotAProfile()
+                   ? QStringLiteral("%1: %2").arg(file, QLatin1String(profile::kNotAProfileText))
+                   : loaded.message);
+  return std::move(loaded.document);
+}
+
 int RunInfo(const QStringList& args) {
   if (HelpAsked(args, "info", kUsage)) return 0;
   bool asJson = false;
@@ -53,14 +62,9 @@ int RunInfo(const QStringList& args) {
     PrintError(kUsage);
     return 2;
   }
-  const profile::TLoadedProfile loaded = profile::LoadProfile(file);
-  if (!loaded.Ok()) {
-    PrintError(loaded.NotAProfile()
-                   ? QStringLiteral("%1: %2").arg(file, QLatin1String(profile::kNotAProfileText))
-                   : loaded.message);
-    return 1;
-  }
-  const auto info = GatherProfileInfo(*loaded.document, settings);
+  const std::unique_ptr<profile::TqsJSONobject> document = LoadProfileOrSay(file);
+  if (!document) return 1;
+  const auto info = GatherProfileInfo(*document, settings);
   QString text;
   QTextStream out(&text);
   if (asJson) {

@@ -61,7 +61,8 @@ const TCommand kCommands[] = {
      RunList},
     {"chart",
      "chart [--fahrenheit] [--oz] [--full-ror] [--drum] [--crack-ends] [--width W] [--height H] "
-     "[--layout-json] -o OUT FILE [FILE...]",
+     "[--as-shown] [--x-range m:ss-m:ss] [--align charge|yellowing|first-crack] "
+     "[--ror-smoothing SECONDS] [--layout-json] -o OUT FILE [FILE...]",
      "draw profiles as the main window does and save the picture (.emf .bmp .png .svg .pdf, "
      "else JPEG)",
      RunChart, true},
@@ -105,6 +106,10 @@ const TCommand kCommands[] = {
      "(password from the settings or KAVRILO_FTP_PASSWORD); prints what went up, came down "
      "or failed",
      RunExchange},
+    {"ror", "ror [--smoothing SECONDS] FILE",
+     "the rate-of-rise curve the chart and phase bar use, one tab-separated line per recorded "
+     "sample: seconds and degrees Celsius per minute",
+     RunRor},
     {"import", "import SOURCE DEST",
      "copy the roast recordings of the recorder's folder SOURCE (files of any name) into the "
      "profile folder DEST under readable names, skipping those DEST holds already",

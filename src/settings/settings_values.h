@@ -45,6 +45,10 @@ inline constexpr TBoolValue ShowDrumTemp{section::kSettings, "ShowDrumTemp", fal
 inline constexpr TBoolValue ShowCrackEnds{section::kSettings, "ShowCrackEnds", false};
 inline constexpr TBoolValue ShowAvROR{section::kSettings, "ShowAvROR", true};
 inline constexpr TIntegerValue ExchangeSpeed{section::kSettings, "ExchangeSpeed", 10};
+// The chart's event for lining up compared roasts: 0 charge, 1 yellowing, 2 first crack.
+inline constexpr TIntegerValue AlignOn{section::kSettings, "AlignOn", 0};
+// Seconds of the rate-of-rise smoothing window; 0: as recorded.
+inline constexpr TIntegerValue RorSmoothing{section::kSettings, "RorSmoothing", 0};
 
 // Main window.
 inline constexpr TIntegerValue Top{section::kStart, "Top", 10};

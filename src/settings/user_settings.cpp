@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "profile/ror_smoothing.h"
 #include "settings/settings_store.h"
 #include "settings/settings_values.h"
 
@@ -15,6 +16,13 @@ TUserSettings TUserSettings::Clamped() const {
   s.ignoreSettingsOf = std::clamp(s.ignoreSettingsOf, 0, kIgnoreSettingsOfMax);
   s.ignoreDataSecs = std::clamp(s.ignoreDataSecs, 0, kIgnoreDataSecsMax);
   s.exchangeSpeed = std::clamp(s.exchangeSpeed, kExchangeSpeedMin, kExchangeSpeedMax);
+  // A window the dialog does not offer is read as the nearest choice below it.
+  int window = 0;
+  for (int w : profile::kRorSmoothingWindows)
+    if (w <= s.rorSmoothing) window = w;
+  s.rorSmoothing = window;
+  const int align = std::clamp(static_cast<int>(s.alignOn), 0, 2);
+  s.alignOn = static_cast<TAlignOn>(align);
   return s;
 }
 
@@ -30,6 +38,8 @@ TUserSettings ReadUserSettings(const TSettingsStore& store) {
   s.showCrackEnds = store.ReadBool(value::ShowCrackEnds);
   s.showAvROR = store.ReadBool(value::ShowAvROR);
   s.exchangeSpeed = store.ReadInteger(value::ExchangeSpeed);
+  s.alignOn = static_cast<TAlignOn>(std::clamp(store.ReadInteger(value::AlignOn), 0, 2));
+  s.rorSmoothing = store.ReadInteger(value::RorSmoothing);
   return s.Clamped();
 }
 
@@ -43,6 +53,8 @@ void WriteUserSettings(TSettingsStore& store, const TUserSettings& settings) {
   store.WriteBool(value::ShowCrackEnds, s.showCrackEnds);
   store.WriteBool(value::ShowAvROR, s.showAvROR);
   store.WriteInteger(value::ExchangeSpeed, s.exchangeSpeed);
+  store.WriteInteger(value::AlignOn, static_cast<int>(s.alignOn));
+  store.WriteInteger(value::RorSmoothing, s.rorSmoothing);
 }
 
 }  // namespace kavrilo::settings

@@ -11,6 +11,9 @@ namespace kavrilo::settings {
 
 class TSettingsStore;
 
+// The event on which compared roasts are lined up with the first one.
+enum class TAlignOn { Charge = 0, Yellowing = 1, FirstCrack = 2 };
+
 struct TUserSettings {
   // Ranges of the integer settings; stored values outside them are clamped.
   static constexpr int kIgnoreSettingsOfMax = 10;
@@ -29,6 +32,10 @@ struct TUserSettings {
   bool showAvROR = true;
   // Lower is slower.
   int exchangeSpeed = 10;
+  // Compared roasts are shifted in time so that this event falls on the first roast's.
+  TAlignOn alignOn = TAlignOn::Charge;
+  // Seconds of the least-squares window of the averaged rate of rise; 0: as recorded.
+  int rorSmoothing = 0;
 
   // "°C" or "°F", appended to temperatures on display.
   QString TemperatureUnitText() const { return profile::TemperatureUnitText(tempUnit); }

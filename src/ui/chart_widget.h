@@ -6,10 +6,13 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "chart/nice_chart.h"
 
 namespace kavrilo::ui {
+
+class TZoomMark;
 
 class ChartWidget : public QWidget {
   Q_OBJECT
@@ -23,6 +26,15 @@ class ChartWidget : public QWidget {
   // How often the chart has been drawn into the kept picture.
   int ChartPaintCount() const { return m_chartPaints; }
 
+  // Zoom and pan with the mouse: the wheel zooms the time axis around the mouse (with Ctrl
+  // the temperature axes), the middle button or Shift with the left one drags, a double
+  // click or the Home key shows everything again. Off for a new widget.
+  void SetZoomEnabled(bool on);
+  bool ZoomEnabled() const { return m_zoomEnabled; }
+  // The mark shown while zoomed, with its reset button.
+  QWidget* ZoomMark() const;
+  void ResetZoom();
+
  signals:
   // Down and move reach the owner before the chart's selection rectangle sees them, up
   // after it, so an owner can switch the selection on at down and read it at up.
@@ -33,6 +45,8 @@ class ChartWidget : public QWidget {
   // The chart was laid out again (new content, properties or size) and will be repainted:
   // whatever the owner placed over it from the old layout is stale.
   void ChartChanged();
+  // The zoom or pan changed the visible ranges (or ended them).
+  void ZoomChanged(bool zoomed);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,15 +55,22 @@ class ChartWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void DrawPicture();
+  void ShowZoomState();
 
   chart::TNiceChart m_chart;
   QImage m_picture;  // the chart at the widget's size, in device pixels
   bool m_pictureValid = false;
   int m_chartPaints = 0;
   QSize m_minimumSize;  // the chart's minimum client size at its last layout
+  bool m_zoomEnabled = false;
+  std::optional<QPoint> m_panFrom;  // the mouse while a pan drag is under way
+  TZoomMark* m_zoomMark = nullptr;
 };
 
 }  // namespace kavrilo::ui

@@ -75,6 +75,7 @@ TfrmKavrilo::TfrmKavrilo(settings::TSettingsStore& store, QWidget* parent)
   setWindowTitle(QStringLiteral("Kavrilo"));
   BuildLayout();
   BuildMenus();
+  WireChartView();
   WireEditCommands();
   WireImportCommands();
   WireAnalysisCommands();
@@ -532,6 +533,7 @@ void TfrmKavrilo::timDataTimer() {
   chart::TNiceChart& chart = NC->Chart();
   chart.BeginUpdate();
   chart.Clear();
+  ResetZoomForNewSelection();
   int drawn = 0;
   for (std::size_t i = 0; i < draw.rows.size(); ++i) {
     const QString path =

@@ -107,6 +107,8 @@ class TfrmKavrilo : public QMainWindow {
   // "Check for update" of the settings dialog.
   void btnNewVersionClick();
   void ShowHelp(int content);
+  // Draws the chart's profiles again, lined up on the event.
+  void AlignOn(settings::TAlignOn alignOn);
   void ImportClick();
   // The analysis window over the listed (or selected) profiles.
   void btnAnalyzeClick();
@@ -173,6 +175,9 @@ class TfrmKavrilo : public QMainWindow {
   QAction* mnuExchangeTools = nullptr;
   // Help && Info, in menu order.
   std::vector<QAction*> m_helpItems;
+  QAction* mnuKeepZoom = nullptr;
+  QAction* mnuResetZoom = nullptr;
+  QMenu* mnuAlignOn = nullptr;
   QAction* mnuImport = nullptr;
   QAction* mnuImportTools = nullptr;
   QPushButton* btnAnalyze = nullptr;
@@ -235,6 +240,10 @@ class TfrmKavrilo : public QMainWindow {
   bool RequireOneProfile(const QString& caption);
   void ShowConvertedFile(const QString& target, const QString& folderToShow);
 
+  // The chart's zoom and the alignment of compared roasts.
+  void WireChartView();
+  void ResetZoomForNewSelection();
+  void RedrawChartProfiles();
   // Import: the menu items, and the folder the recordings go to.
   void WireImportCommands();
   QString ImportTargetFolder();

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "profile/ror_smoothing.h"
 #include "ui/widgets/labelled_track_bar.h"
 
 #ifndef KAVRILO_VERSION
@@ -71,6 +73,33 @@ TfrmIndstil::TfrmIndstil(settings::TSettingsStore& store, QWidget* parent)
         static_cast<QWidget*>(chkShowAvROR), static_cast<QWidget*>(explanation)})
     visualsBox->addWidget(w);
   visualsBox->addLayout(ignoreRow);
+  cmbRorSmoothing = new QComboBox;
+  for (int window : profile::kRorSmoothingWindows)
+    cmbRorSmoothing->addItem(
+        window == 0 ? QStringLiteral("As recorded") : QStringLiteral("%1 seconds").arg(window),
+        window);
+  auto* smoothingLabel = new QLabel(QStringLiteral("&ROR smoothing"));
+  smoothingLabel->setBuddy(cmbRorSmoothing);
+  auto* smoothingRow = new QHBoxLayout;
+  smoothingRow->addWidget(smoothingLabel);
+  smoothingRow->addWidget(cmbRorSmoothing);
+  smoothingRow->addStretch();
+  visualsBox->addLayout(smoothingRow);
+  auto* smoothingText = new QLabel(QStringLiteral(
+      "A window gives the averaged ROR as the slope of the straight line fitted (least squares) "
+      "through the bean temperatures of that many seconds around each sample."));
+  smoothingText->setWordWrap(true);
+  visualsBox->addWidget(smoothingText);
+  cmbAlignOn = new QComboBox;
+  cmbAlignOn->addItems(
+      {QStringLiteral("Charge"), QStringLiteral("Yellowing"), QStringLiteral("First crack start")});
+  auto* alignLabel = new QLabel(QStringLiteral("A&lign compared roasts on"));
+  alignLabel->setBuddy(cmbAlignOn);
+  auto* alignRow = new QHBoxLayout;
+  alignRow->addWidget(alignLabel);
+  alignRow->addWidget(cmbAlignOn);
+  alignRow->addStretch();
+  visualsBox->addLayout(alignRow);
 
   auto* repair = new QGroupBox(QStringLiteral("Repair"));
   auto* repairRow = new QHBoxLayout(repair);
@@ -133,6 +162,8 @@ settings::TUserSettings TfrmIndstil::Settings() const {
   s.showCrackEnds = chkShowCrackEnds->isChecked();
   s.showAvROR = chkShowAvROR->isChecked();
   s.exchangeSpeed = extExchangeSpeed->Value();
+  s.rorSmoothing = cmbRorSmoothing->currentData().toInt();
+  s.alignOn = static_cast<settings::TAlignOn>(std::max(0, cmbAlignOn->currentIndex()));
   return s;
 }
 
@@ -147,6 +178,16 @@ void TfrmIndstil::ReadSettings() {
   chkShowAvROR->setChecked(s.showAvROR);
   extExchangeSpeed->SetValue(s.exchangeSpeed);
   ReadExchangeServer();
+  cmbRorSmoothing->setCurrentIndex(std::max(0, cmbRorSmoothing->findData(s.rorSmoothing)));
+  cmbAlignOn->setCurrentIndex(static_cast<int>(s.alignOn));
+}
+
+void TfrmIndstil::SetAlignOn(settings::TAlignOn alignOn) {
+  cmbAlignOn->setCurrentIndex(static_cast<int>(alignOn));
+  settings::TUserSettings stored = settings::ReadUserSettings(m_store);
+  stored.alignOn = alignOn;
+  settings::WriteUserSettings(m_store, stored);
+  m_store.Flush();
 }
 
 void TfrmIndstil::WriteSettings() {

@@ -44,6 +44,9 @@ class TfrmIndstil : public QDialog {
 
   void ReadSettings();
   void WriteSettings();
+  // The chart's context menu chooses the event compared roasts are lined up on; it is kept
+  // at once, like a confirmed dialog.
+  void SetAlignOn(settings::TAlignOn alignOn);
 
   QComboBox* cmbTemp = nullptr;
   QComboBox* cmbWeight = nullptr;
@@ -61,6 +64,8 @@ class TfrmIndstil : public QDialog {
   QLineEdit* txtFolder = nullptr;
   QCheckBox* chkPassive = nullptr;
   QComboBox* cmbTls = nullptr;
+  QComboBox* cmbRorSmoothing = nullptr;
+  QComboBox* cmbAlignOn = nullptr;
   QPushButton* btnNewVersion = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;

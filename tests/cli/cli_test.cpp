@@ -247,7 +247,8 @@ TEST(Cli, ErrorsAreOneLineAndStatusOne) {
 // Help and version go to standard output with status 0, whatever else is on the line.
 TEST(Cli, HelpAndVersion) {
   const char* commands[] = {"rewrite", "info",     "list", "chart",   "resample", "repair",
-                            "actions", "playback", "edit", "analyse", "import",   "check-update"};
+                            "actions", "playback", "edit", "analyse", "import",   "check-update",
+                            "ror", "exchange"};
   for (const char* command : commands) {
     for (const QStringList& extra : {QStringList{"--help"}, QStringList{"x.json", "-h"}}) {
       const QStringList args = QStringList{QString::fromLatin1(command)} + extra;
@@ -413,6 +414,111 @@ TEST(CliChart, LayoutJsonDescribesTheComposition) {
            dir.filePath(QStringLiteral("absent.json"))});
   EXPECT_EQ(missing.status, 1);
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.png"))));
+}
+
+// The view options of the chart, checked in its layout: the zoomed times, the shift of each
+// compared roast and the smoothing window.
+TEST(CliChart, ZoomAlignmentAndSmoothingInTheLayout) {
+  const QString real = QStringLiteral(KAVRILO_REAL_FIXTURES "/");
+  if (!QFile::exists(real + QStringLiteral("real-03.json")))
+    GTEST_SKIP() << "real recordings not found at " << KAVRILO_REAL_FIXTURES;
+  // Yellowing and first crack start in seconds: real-01 304 and 462, real-02 238 and 443,
+  // real-03 none and 410.
+  const QStringList roasts = {real + QStringLiteral("real-01.json"),
+                              real + QStringLiteral("real-02.json"),
+                              real + QStringLiteral("real-03.json")};
+  struct Case {
+    const char* name;
+    QStringList options;
+    double from, to;             // the visible times
+    std::vector<double> shifts;  // of each roast's bean curve
+    int smoothing;
+    QString note;
+  };
+  const Case cases[] = {
+      {"defaults", {}, 0, 600, {0, 0, 0}, 0, QString()},
+      {"zoomed", {"--x-range", "8:00-11:30"}, 480, 690, {0, 0, 0}, 0, QString()},
+      {"first crack", {"--align", "first-crack"}, 0, 600, {0, 19, 52}, 0, QString()},
+      {"yellowing",
+       {"--align", "yellowing", "--ror-smoothing", "30"},
+       0,
+       660,
+       {0, 66, 0},
+       30,
+       QStringLiteral("No yellowing, drawn from charge: Airflow Only with new A\u2026")},
+      {"charge", {"--align", "charge", "--ror-smoothing", "0"}, 0, 600, {0, 0, 0}, 0, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TRun run = Cli(QStringList{"chart", "--layout-json"} + c.options + roasts);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject layout = QJsonDocument::fromJson(run.out).object();
+    const QJsonObject visible = layout[QStringLiteral("visibleX")].toObject();
+    EXPECT_EQ(visible[QStringLiteral("from")].toDouble(), c.from);
+    EXPECT_EQ(visible[QStringLiteral("to")].toDouble(), c.to);
+    std::vector<double> shifts;
+    for (const QJsonValue& series : layout[QStringLiteral("series")].toArray()) {
+      const QJsonObject o = series.toObject();
+      ASSERT_TRUE(o.contains(QStringLiteral("shift")));
+      if (o[QStringLiteral("title")].toString() == QLatin1String("Bean temp"))
+        shifts.push_back(o[QStringLiteral("shift")].toDouble());
+    }
+    EXPECT_EQ(shifts, c.shifts);
+    EXPECT_EQ(layout[QStringLiteral("rorSmoothing")].toInt(-1), c.smoothing);
+    EXPECT_EQ(layout[QStringLiteral("note")].toString(), c.note);
+  }
+  const TRun zoomed =
+      Cli(QStringList{"chart", "--layout-json", "--width", "1600", "--x-range", "8:00-11:30"} +
+          roasts.mid(0, 1));
+  QStringList labels;
+  for (const QJsonValue& l : QJsonDocument::fromJson(zoomed.out).object()["xLabels"].toArray())
+    labels << l.toObject()[QStringLiteral("text")].toString();
+  EXPECT_EQ(labels, QStringList({"8:00", "8:15", "8:30", "8:45", "9:00", "9:15", "9:30", "9:45",
+                                 "10:00", "10:15", "10:30", "10:45", "11:00", "11:15", "11:30"}));
+
+  for (const QStringList& wrong :
+       {QStringList{"--x-range", "11:30-8:00"}, QStringList{"--x-range", "8-11"},
+        QStringList{"--align", "drop"}, QStringList{"--ror-smoothing", "15"},
+        QStringList{"--ror-smoothing"}}) {
+    SCOPED_TRACE(wrong.join(u' ').toStdString());
+    const TRun run = Cli(QStringList{"chart", "--layout-json"} + wrong + roasts.mid(0, 1));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    // One line of the program's own (Qt may add a note about the session's folders).
+    EXPECT_EQ(run.err.count("kavrilo-cli: "), 1) << run.err.toStdString();
+  }
+}
+
+TEST(CliRor, TheCurveOfTheChartOneLinePerSample) {
+  QTemporaryDir dir;
+  const QString roast = dir.filePath(QStringLiteral("roast.json"));
+  {
+    QFile f(roast);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Half a degree a sample at 2 samples a second; the last sample lies after the roast's end.
+    f.write(R"({"sampleRate":2,"roastEndIndex":4,"beanTemperature":[100,100.5,101,101.5,150],)"
+            R"("beanDerivative":[1,-0.5,2.25,3,99]})");
+  }
+  struct Case {
+    QStringList args;
+    int status;
+    QByteArray out;
+  };
+  const Case cases[] = {
+      {{"ror", roast}, 0, "0\t1.00\n0.5\t-0.50\n1\t2.25\n1.5\t3.00\n"},
+      {{"ror", "--smoothing", "0", roast}, 0, "0\t1.00\n0.5\t-0.50\n1\t2.25\n1.5\t3.00\n"},
+      {{"ror", "--smoothing", "10", roast}, 0, "0\t60.00\n0.5\t60.00\n1\t60.00\n1.5\t60.00\n"},
+      {{"ror", "--smoothing", "15", roast}, 2, ""},
+      {{"ror"}, 2, ""},
+      {{"ror", roast, roast}, 2, ""},
+      {{"ror", dir.filePath(QStringLiteral("absent.json"))}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    const TRun run = Cli(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+    EXPECT_EQ(run.out, c.out);
+  }
 }
 
 // ---- conversions -------------------------------------------------------------------------

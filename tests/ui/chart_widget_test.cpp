@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <string>
 
 namespace kavrilo::ui {
@@ -94,6 +98,96 @@ TEST_F(ChartWidgetTest, OwnerSeesMouseAroundTheSelection) {
   EXPECT_NEAR(widget.Chart().SelectedX().min, 20, 1.0);
   EXPECT_NEAR(widget.Chart().SelectedX().max, 70, 1.0);
   EXPECT_FALSE(widget.Chart().SelectionRect());
+}
+
+// Zoom and pan as the mouse and keyboard drive them: the wheel narrows the time axis (with
+// Ctrl the values), the middle button or Shift with the left one drags, a double click, Home
+// and the mark's button show everything again.
+TEST_F(ChartWidgetTest, ZoomsPansAndResetsWithTheMouseAndKeys) {
+  widget.SetZoomEnabled(true);
+  chart::TNiceChart& c = widget.Chart();
+  TNiceSeries& series = c.AddSeries(chart::skLine, true);
+  c.BeginUpdate();
+  for (int x = 0; x <= 600; x += 60) series.AddXY(0, {}, {}, x / 6.0, x);
+  c.EndUpdate();
+  int downs = 0;
+  QObject::connect(&widget, &ChartWidget::MouseDown, [&] { ++downs; });
+  QWidget* mark = widget.ZoomMark();
+  ASSERT_TRUE(mark);
+  EXPECT_FALSE(mark->isVisible());
+
+  const chart::PixelRect plot = c.LayoutResult().plot;
+  const QPoint middle((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+  auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(middle, widget.mapToGlobal(middle), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
+  };
+  auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(&widget, &event);
+  };
+  auto width = [](const std::optional<chart::Interval>& range) {
+    return range ? range->max - range->min : 0.0;
+  };
+
+  const double unzoomed = width(c.LayoutResult().visibleX);
+  double x = 0, y = 0;
+  ASSERT_TRUE(c.PixelToValue(middle.x(), middle.y(), x, y));
+  wheel(1, Qt::NoModifier);
+  EXPECT_NEAR(width(c.ZoomX()), 0.8 * unzoomed, 1e-9);
+  EXPECT_FALSE(c.ZoomY());
+  double after = 0;
+  ASSERT_TRUE(c.PixelToValue(middle.x(), middle.y(), after, y));
+  EXPECT_NEAR(after, x, 2 * width(c.ZoomX()) / plot.Width()) << "the time under the mouse stays";
+  EXPECT_TRUE(mark->isVisible());
+  // Two notches with Ctrl narrow the values axis (0 to 120 unzoomed) to 0.8 * 0.8 of it.
+  const double values = width(c.LayoutResult().visibleY);
+  wheel(2, Qt::ControlModifier);
+  ASSERT_TRUE(c.ZoomY());
+  EXPECT_NEAR(width(c.ZoomY()), 0.64 * values, 1e-9);
+
+  // Dragging 40 pixels to the right with the middle button shows earlier times.
+  const chart::Interval before = *c.ZoomX();
+  // The zoomed values have labels of another width: the plot is measured again.
+  const double perPixel = width(c.ZoomX()) / c.LayoutResult().plot.Width();
+  mouse(QEvent::MouseButtonPress, middle, Qt::MiddleButton, Qt::MiddleButton);
+  mouse(QEvent::MouseMove, middle + QPoint(40, 0), Qt::NoButton, Qt::MiddleButton);
+  mouse(QEvent::MouseButtonRelease, middle + QPoint(40, 0), Qt::MiddleButton, Qt::NoButton);
+  EXPECT_NEAR(c.ZoomX()->min, before.min - 40 * perPixel, 1e-6);
+  // And with Shift and the left button, which then is no click for the owner's readout.
+  const chart::Interval panned = *c.ZoomX();
+  mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+  mouse(QEvent::MouseMove, middle - QPoint(20, 0), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+  mouse(QEvent::MouseButtonRelease, middle - QPoint(20, 0), Qt::LeftButton, Qt::NoButton,
+        Qt::ShiftModifier);
+  EXPECT_NEAR(c.ZoomX()->min, panned.min + 20 * perPixel, 1e-6);
+  EXPECT_EQ(downs, 0);
+  mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(downs, 1) << "a plain left click still reaches the owner";
+
+  mouse(QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(c.Zoomed());
+  EXPECT_FALSE(mark->isVisible());
+  EXPECT_EQ(c.LayoutResult().visibleX.max - c.LayoutResult().visibleX.min, unzoomed);
+
+  wheel(1, Qt::NoModifier);
+  ASSERT_TRUE(c.Zoomed());
+  QTest::keyClick(&widget, Qt::Key_Home);
+  EXPECT_FALSE(c.Zoomed());
+
+  wheel(3, Qt::NoModifier);
+  ASSERT_TRUE(mark->isVisible());
+  auto* reset = mark->findChild<QToolButton*>(QStringLiteral("resetZoom"));
+  ASSERT_TRUE(reset);
+  reset->click();
+  EXPECT_FALSE(c.Zoomed());
+  EXPECT_FALSE(mark->isVisible());
+  // Widening never goes beyond everything.
+  wheel(-3, Qt::NoModifier);
+  EXPECT_FALSE(c.Zoomed());
 }
 
 }  // namespace

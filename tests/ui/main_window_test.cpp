@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -291,6 +292,59 @@ TEST_F(MainWindowTest, BurstOfSelectionsDrawsOnceAndAtMostThree) {
   ASSERT_TRUE(WaitForDraw(before + 1));
   EXPECT_TRUE(m_window->lblInfo->isHidden());
   EXPECT_EQ(m_window->Composer().State().chartProfileCount, 2);
+}
+
+TEST_F(MainWindowTest, ZoomStaysOnlyWhenKeptAndAlignmentDrawsTheSameRoastsAgain) {
+  m_store->WriteString(QStringLiteral("Start"), QStringLiteral("StartFolder"), m_folder);
+  Start();
+  chart::TNiceChart& chart = m_window->Chart().Chart();
+  const chart::Interval minutes{120, 240};
+  int before = m_window->DrawCount();
+  SelectRows({2});
+  ASSERT_TRUE(WaitForDraw(before));
+  chart.SetZoomRanges(minutes, std::nullopt);
+  before = m_window->DrawCount();
+  SelectRows({1});
+  ASSERT_TRUE(WaitForDraw(before));
+  EXPECT_FALSE(chart.Zoomed()) << "another profile shows whole";
+
+  ASSERT_TRUE(m_window->mnuKeepZoom);
+  m_window->mnuKeepZoom->setChecked(true);
+  chart.SetZoomRanges(minutes, std::nullopt);
+  before = m_window->DrawCount();
+  SelectRows({0, 2});
+  ASSERT_TRUE(WaitForDraw(before));
+  EXPECT_EQ(chart.ZoomX(), minutes);
+
+  QStringList choices;
+  for (QAction* a : m_window->mnuAlignOn->actions()) choices << a->text();
+  EXPECT_EQ(choices, QStringList({"Charge", "Yellowing", "First crack start"}));
+  const QStringList drawn = m_window->Composer().State().chartFiles;
+  ASSERT_EQ(drawn.size(), 2);
+  m_window->mnuAlignOn->actions().at(2)->trigger();
+  EXPECT_EQ(m_window->Composer().State().chartFiles, drawn);
+  EXPECT_EQ(m_window->Composer().State().chartProfileCount, 2);
+  EXPECT_EQ(m_window->Composer().Settings().alignOn, settings::TAlignOn::FirstCrack);
+  EXPECT_EQ(settings::ReadUserSettings(*m_store).alignOn, settings::TAlignOn::FirstCrack);
+  EXPECT_EQ(m_dialog->cmbAlignOn->currentIndex(), 2);
+  EXPECT_EQ(chart.ZoomX(), minutes) << "the same roasts keep the zoom";
+
+  // The smoothing window from the settings dialog: stored, and the averaged curve drawn as
+  // the slope, point by point, instead of the spline through the 15-second means.
+  QStringList windows;
+  for (int i = 0; i < m_dialog->cmbRorSmoothing->count(); ++i)
+    windows << m_dialog->cmbRorSmoothing->itemText(i);
+  EXPECT_EQ(windows, QStringList({"As recorded", "10 seconds", "20 seconds", "30 seconds",
+                                  "45 seconds", "60 seconds"}));
+  m_dialog->cmbRorSmoothing->setCurrentIndex(3);
+  m_dialog->accept();
+  EXPECT_EQ(m_store->ReadInteger(QStringLiteral("Settings"), QStringLiteral("RorSmoothing"), 0),
+            30);
+  EXPECT_EQ(m_window->Composer().Settings().rorSmoothing, 30);
+  const int ror = m_window->Composer().State().firstRorSeries;
+  ASSERT_GE(ror, 0);
+  EXPECT_EQ(chart.Series(ror).Title(), QStringLiteral("ROR av."));
+  EXPECT_EQ(chart.Series(ror).Kind(), chart::skLine);
 }
 
 TEST_F(MainWindowTest, SettingsDialogAppliesOrRestores) {
