@@ -246,9 +246,9 @@ TEST(Cli, ErrorsAreOneLineAndStatusOne) {
 
 // Help and version go to standard output with status 0, whatever else is on the line.
 TEST(Cli, HelpAndVersion) {
-  const char* commands[] = {"rewrite", "info",     "list", "chart",   "resample", "repair",
-                            "actions", "playback", "edit", "analyse", "import",   "check-update",
-                            "ror", "exchange"};
+  const char* commands[] = {"rewrite", "info",         "list",     "chart",   "resample",
+                            "repair",  "actions",      "playback", "edit",    "analyse",
+                            "import",  "check-update", "ror",      "exchange"};
   for (const char* command : commands) {
     for (const QStringList& extra : {QStringList{"--help"}, QStringList{"x.json", "-h"}}) {
       const QStringList args = QStringList{QString::fromLatin1(command)} + extra;
