@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "profile/json_scan.h"
@@ -63,11 +65,12 @@ constexpr std::array<std::string_view, 30> kRecordKeys = {key::sampleRate,
                                                           key::brewingMethod,
                                                           key::roastMasterName};
 
-// A series of plain decimal numbers ("[12, -3.5, 200.2]") decoded straight from its text
-// into the values the document's reads give, without a tree of a thousand nodes. False for
-// anything else (null, text, exponents, very long numbers), which is left to the parser.
-bool DecodePlainSeries(std::string_view text, std::vector<double>& out) {
-  out.clear();
+// Calls onNumber(negative, digits, exponent) for each number of a series of plain decimal
+// numbers ("[12, -3.5, 200.2]"), read straight from its text without a tree of a thousand
+// nodes. False for anything else (null, text, exponents, very long numbers), or as soon as
+// onNumber refuses a number.
+template <class OnNumber>
+bool ForEachPlainNumber(std::string_view text, OnNumber onNumber) {
   const char* p = text.data();
   const char* const end = p + text.size();
   auto skipWhite = [&] {
@@ -95,8 +98,7 @@ bool DecodePlainSeries(std::string_view text, std::vector<double>& out) {
     }
     // The parser keeps up to 19 digits as they are; the number then reads as this.
     if (count > 19 || exponent < -22) return false;
-    const double value = json::TqsJSONnumber(digits, exponent, negative).AsDouble();
-    out.push_back(std::isfinite(value) ? value : 0.0);
+    if (!onNumber(negative, digits, exponent)) return false;
     skipWhite();
     if (p < end && *p == ',') {
       ++p;
@@ -107,26 +109,77 @@ bool DecodePlainSeries(std::string_view text, std::vector<double>& out) {
   }
 }
 
-// The samples of a series as the document's reads give them; none when it is not a list.
-std::vector<double> SeriesOf(const TqsJSONobject& doc, std::string_view name,
-                             const std::vector<double>* decoded) {
-  return decoded ? *decoded : profile::SeriesValues(doc, name);
+// The series as the doubles the document's reads give.
+bool DecodePlainSeries(std::string_view text, std::vector<double>& out) {
+  out.clear();
+  return ForEachPlainNumber(text, [&](bool negative, std::uint64_t digits, int exponent) {
+    const double value = json::TqsJSONnumber(digits, exponent, negative).AsDouble();
+    out.push_back(std::isfinite(value) ? value : 0.0);
+    return true;
+  });
+}
+
+// The series as exact multiples of 1/kSampleScale; false when a number has more decimals
+// than the scale keeps or more than 15 digits once scaled.
+bool DecodeScaledSeries(std::string_view text, std::vector<std::int64_t>& out) {
+  // The largest digits that each count of decimals (0 to 4) allows.
+  static constexpr std::array<std::uint64_t, 5> kLimit = {
+      99'999'999'999, 999'999'999'999, 9'999'999'999'999, 99'999'999'999'999, 999'999'999'999'999};
+  static constexpr std::array<std::int64_t, 5> kFactor = {10000, 1000, 100, 10, 1};
+  static_assert(profile::kSampleScale == 10000);
+  out.clear();
+  return ForEachPlainNumber(text, [&](bool negative, std::uint64_t digits, int exponent) {
+    if (exponent < -4) return false;
+    const auto decimals = static_cast<std::size_t>(-exponent);
+    if (digits > kLimit[decimals]) return false;
+    const std::int64_t scaled = static_cast<std::int64_t>(digits) * kFactor[decimals];
+    out.push_back(negative ? -scaled : scaled);
+    return true;
+  });
+}
+
+// A series the figures scan, decoded once: as scaled integers when every sample allows,
+// else as the doubles the document's reads give.
+struct TSeries {
+  std::vector<std::int64_t> scaled;
+  std::vector<double> values;
+  bool isScaled = false;
+
+  // Decodes the series from its text; false leaves it to the document.
+  bool Decode(std::string_view text) {
+    isScaled = DecodeScaledSeries(text, scaled);
+    return isScaled || DecodePlainSeries(text, values);
+  }
+  template <class Scan>
+  auto Apply(Scan scan) const {
+    return isScaled ? scan(std::span<const std::int64_t>(scaled))
+                    : scan(std::span<const double>(values));
+  }
+  std::size_t Size() const { return isScaled ? scaled.size() : values.size(); }
+  double At(std::size_t i) const {
+    return isScaled ? profile::ScaledSampleValue(scaled[i]) : values[i];
+  }
+};
+
+TSeries SeriesOf(const TqsJSONobject& doc, std::string_view name) {
+  TSeries series;
+  series.values = profile::SeriesValues(doc, name);
+  return series;
 }
 
 // Reads the figures of one document; the integer members are read once. The two series
 // the figures scan come decoded, or from the document.
 class TRecordReader {
  public:
-  explicit TRecordReader(const TqsJSONobject& doc, const std::vector<double>* bt = nullptr,
-                         const std::vector<double>* ror = nullptr)
+  TRecordReader(const TqsJSONobject& doc, TSeries bt, TSeries ror)
       : m_doc(doc),
         m_rate(profile::ReadInt(doc, key::sampleRate)),
         m_total(profile::ReadInt(doc, key::totalRoastTime)),
         m_end(profile::ReadInt(doc, key::roastEndIndex)),
         m_yp(profile::ReadInt(doc, key::indexYellowingStart)),
         m_fc(profile::ReadInt(doc, key::indexFirstCrackStart)),
-        m_bt(SeriesOf(doc, key::beanTemperature, bt)),
-        m_ror(SeriesOf(doc, key::beanDerivative, ror)) {}
+        m_bt(std::move(bt)),
+        m_ror(std::move(ror)) {}
 
   TAnalysisRecord Read(const QString& path) const {
     TAnalysisRecord r;
@@ -160,7 +213,7 @@ class TRecordReader {
     r.scEndTemp = Btz(scEnd);
     r.scStartTime = Seconds(scStart);
     r.scEndTime = Seconds(scEnd);
-    r.turningPointTemp = profile::SeriesMin(m_bt, m_end);
+    r.turningPointTemp = m_bt.Apply([&](auto s) { return profile::SeriesMin(s, m_end); });
     r.weight = profile::ReadWeight(m_doc, key::weightGreen);
     // Never weighed after roasting is no loss of 100 %.
     const double roasted = profile::ReadWeight(m_doc, key::weightRoasted);
@@ -179,8 +232,8 @@ class TRecordReader {
 
  private:
   double Bt(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < m_bt.size()
-               ? m_bt[static_cast<std::size_t>(index)]
+    return index >= 0 && static_cast<std::size_t>(index) < m_bt.Size()
+               ? m_bt.At(static_cast<std::size_t>(index))
                : 0.0;
   }
   // An event index of 0 means the event was not marked.
@@ -192,19 +245,22 @@ class TRecordReader {
   // the drop temperature is then the last sample.
   double EndTemperature() const {
     if (m_end == 0) return 0.0;
-    const int length = static_cast<int>(m_bt.size());
+    const int length = static_cast<int>(m_bt.Size());
     if (length == 0) return 0.0;
     return Bt(std::min(m_end, length - 1));
   }
 
   void ReadRatesOfRise(TAnalysisRecord& r) const {
-    const int peak = profile::SeriesArgMax(m_ror, m_end);
-    if (m_yp >= 1) r.rorPreYp = profile::SeriesMean(m_ror, m_end, peak, m_yp);
-    r.rorPreFc = profile::SeriesMean(m_ror, m_end, m_yp >= 1 ? m_yp : peak, m_fc);
-    // From an unmarked first crack the mean would be that of the whole roast.
-    if (m_fc > 0) r.rorPostFc = profile::SeriesMean(m_ror, m_end, m_fc, -1);
-    r.rorMax = profile::SeriesMax(m_ror, m_end);
-    r.rorMin = profile::MinBeanRorAfterThreeMinutes(m_ror, m_end, m_rate);
+    m_ror.Apply([&](auto s) {
+      const int peak = profile::SeriesArgMax(s, m_end);
+      if (m_yp >= 1) r.rorPreYp = profile::SeriesMean(s, m_end, peak, m_yp);
+      r.rorPreFc = profile::SeriesMean(s, m_end, m_yp >= 1 ? m_yp : peak, m_fc);
+      // From an unmarked first crack the mean would be that of the whole roast.
+      if (m_fc > 0) r.rorPostFc = profile::SeriesMean(s, m_end, m_fc, -1);
+      r.rorMax = profile::SeriesMax(s, m_end);
+      r.rorMin = profile::MinBeanRorAfterThreeMinutes(s, m_end, m_rate);
+      return 0;
+    });
   }
 
   const TqsJSONobject& m_doc;
@@ -214,14 +270,15 @@ class TRecordReader {
   const int m_yp;
   const int m_fc;
   // Both series decoded once: the figures scan them many times.
-  const std::vector<double> m_bt;
-  const std::vector<double> m_ror;
+  const TSeries m_bt;
+  const TSeries m_ror;
 };
 
 }  // namespace
 
 TAnalysisRecord MakeAnalysisRecord(const TqsJSONobject& doc, const QString& path) {
-  return TRecordReader(doc).Read(path);
+  return TRecordReader(doc, SeriesOf(doc, key::beanTemperature), SeriesOf(doc, key::beanDerivative))
+      .Read(path);
 }
 
 std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const QString& path) {
@@ -231,18 +288,18 @@ std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const
   const json::JsonScanResult scan = json::ScanJsonText(text, fields);
   if (!scan.valid || scan.kind != json::jsObject) return std::nullopt;
   TqsJSONobject doc;
-  std::vector<double> bt;
-  std::vector<double> ror;
+  TSeries bt;
+  TSeries ror;
   bool btDecoded = false;
   bool rorDecoded = false;
   for (const json::JsonScanField& field : fields) {
     if (field.kind == json::jsBase) continue;
     if (field.kind == json::jsList) {
-      if (field.name == key::beanTemperature && DecodePlainSeries(field.text, bt)) {
+      if (field.name == key::beanTemperature && bt.Decode(field.text)) {
         btDecoded = true;
         continue;
       }
-      if (field.name == key::beanDerivative && DecodePlainSeries(field.text, ror)) {
+      if (field.name == key::beanDerivative && ror.Decode(field.text)) {
         rorDecoded = true;
         continue;
       }
@@ -252,7 +309,9 @@ std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const
       doc.AddField(field.name, value.release());
   }
   if (!profile::IsProfile(doc)) return std::nullopt;
-  return TRecordReader(doc, btDecoded ? &bt : nullptr, rorDecoded ? &ror : nullptr).Read(path);
+  if (!btDecoded) bt = SeriesOf(doc, key::beanTemperature);
+  if (!rorDecoded) ror = SeriesOf(doc, key::beanDerivative);
+  return TRecordReader(doc, std::move(bt), std::move(ror)).Read(path);
 }
 
 bool IsComplete(const TAnalysisRecord& record, int ignoreDataSecs) {

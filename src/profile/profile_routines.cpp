@@ -3,8 +3,10 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 namespace kavrilo::profile {
 
@@ -336,6 +338,12 @@ double Truncated(double x) {
   return std::trunc(x);
 }
 
+// A scaled sample has at most 15 digits, so its double lies on the same side of every whole
+// number as the decimal itself: integer division truncates it as trunc does the double.
+double Truncated(std::int64_t scaled) {
+  return static_cast<double>(scaled / kSampleScale);
+}
+
 }  // namespace
 
 int EffectiveEnd(const TqsJSONobject& doc, std::string_view series) {
@@ -356,12 +364,16 @@ namespace {
 
 // The scans, written once over any way of reading sample i of a series of the given length
 // whose effective end is end: the document's values or values decoded beforehand.
+// The samples compare as the type the reading gives: doubles, or scaled integers.
+template <class At>
+using SampleOf = std::invoke_result_t<const At&, int>;
+
 template <class At, class Better>
-double ExtremeOf(const At& at, int length, int end, Better better) {
-  if (length == 0) return 0.0;
-  double current = at(0);
+SampleOf<At> ExtremeOf(const At& at, int length, int end, Better better) {
+  if (length == 0) return SampleOf<At>{};
+  SampleOf<At> current = at(0);
   for (int i = 1; i < end; ++i) {
-    const double v = at(i);
+    const SampleOf<At> v = at(i);
     if (better(v, current)) current = v;
   }
   return current;
@@ -370,10 +382,10 @@ double ExtremeOf(const At& at, int length, int end, Better better) {
 template <class At>
 int ArgMaxOf(const At& at, int length, int end) {
   if (length == 0) return 0;
-  double current = 0.0;
+  SampleOf<At> current{};
   int index = 0;
   for (int i = 1; i < end; ++i) {
-    const double v = at(i);
+    const SampleOf<At> v = at(i);
     if (v > current) {
       current = v;
       index = i;
@@ -404,12 +416,12 @@ int TurningPointOf(const At& at, int length, int end, int sampleRate) {
 
 // The lowest sample from the third minute on; 0 when the series ends before it.
 template <class At>
-double MinAfterThreeMinutesOf(const At& at, int length, int end, int sampleRate) {
+SampleOf<At> MinAfterThreeMinutesOf(const At& at, int length, int end, int sampleRate) {
   const long long start = 180LL * std::max(sampleRate, 0);
-  if (length == 0 || start >= length) return 0.0;
-  double current = at(static_cast<int>(start));
+  if (length == 0 || start >= length) return SampleOf<At>{};
+  SampleOf<At> current = at(static_cast<int>(start));
   for (long long i = start + 1; i < end; ++i) {
-    const double v = at(static_cast<int>(i));
+    const SampleOf<At> v = at(static_cast<int>(i));
     if (v < current) current = v;
   }
   return current;
@@ -427,8 +439,59 @@ struct TSpanSamples {
   }
 };
 
-int SpanEnd(std::span<const double> values, int roastEndIndex) {
+struct TScaledSamples {
+  std::span<const std::int64_t> values;
+  std::int64_t operator()(int i) const {
+    return static_cast<std::size_t>(i) < values.size() ? values[static_cast<std::size_t>(i)] : 0;
+  }
+};
+
+template <class T>
+int SpanEnd(std::span<const T> values, int roastEndIndex) {
   return std::min(std::max(roastEndIndex, 0), static_cast<int>(values.size()));
+}
+
+template <class T>
+struct TSamplesOf;
+template <>
+struct TSamplesOf<double> {
+  using Type = TSpanSamples;
+};
+template <>
+struct TSamplesOf<std::int64_t> {
+  using Type = TScaledSamples;
+};
+
+// The scans over samples decoded once, as doubles or as scaled integers.
+template <class T>
+SampleOf<typename TSamplesOf<T>::Type> SpanMax(std::span<const T> values, int roastEndIndex) {
+  return ExtremeOf(typename TSamplesOf<T>::Type{values}, static_cast<int>(values.size()),
+                   SpanEnd(values, roastEndIndex), [](auto v, auto c) { return v > c; });
+}
+
+template <class T>
+SampleOf<typename TSamplesOf<T>::Type> SpanMin(std::span<const T> values, int roastEndIndex) {
+  return ExtremeOf(typename TSamplesOf<T>::Type{values}, static_cast<int>(values.size()),
+                   SpanEnd(values, roastEndIndex), [](auto v, auto c) { return v < c; });
+}
+
+template <class T>
+int SpanArgMax(std::span<const T> values, int roastEndIndex) {
+  return ArgMaxOf(typename TSamplesOf<T>::Type{values}, static_cast<int>(values.size()),
+                  SpanEnd(values, roastEndIndex));
+}
+
+template <class T>
+double SpanMean(std::span<const T> values, int roastEndIndex, int from, int to) {
+  return MeanOf(typename TSamplesOf<T>::Type{values}, SpanEnd(values, roastEndIndex), from, to);
+}
+
+template <class T>
+SampleOf<typename TSamplesOf<T>::Type> SpanMinAfterThreeMinutes(std::span<const T> values,
+                                                                int roastEndIndex, int sampleRate) {
+  return MinAfterThreeMinutesOf(typename TSamplesOf<T>::Type{values},
+                                static_cast<int>(values.size()), SpanEnd(values, roastEndIndex),
+                                sampleRate);
 }
 
 }  // namespace
@@ -469,22 +532,45 @@ std::vector<double> SeriesValues(const TqsJSONobject& doc, std::string_view seri
 }
 
 double SeriesMax(std::span<const double> values, int roastEndIndex) {
-  return ExtremeOf(TSpanSamples{values}, static_cast<int>(values.size()),
-                   SpanEnd(values, roastEndIndex), [](double v, double c) { return v > c; });
+  return SpanMax(values, roastEndIndex);
 }
 
 double SeriesMin(std::span<const double> values, int roastEndIndex) {
-  return ExtremeOf(TSpanSamples{values}, static_cast<int>(values.size()),
-                   SpanEnd(values, roastEndIndex), [](double v, double c) { return v < c; });
+  return SpanMin(values, roastEndIndex);
 }
 
 int SeriesArgMax(std::span<const double> values, int roastEndIndex) {
-  return ArgMaxOf(TSpanSamples{values}, static_cast<int>(values.size()),
-                  SpanEnd(values, roastEndIndex));
+  return SpanArgMax(values, roastEndIndex);
 }
 
 double SeriesMean(std::span<const double> values, int roastEndIndex, int from, int to) {
-  return MeanOf(TSpanSamples{values}, SpanEnd(values, roastEndIndex), from, to);
+  return SpanMean(values, roastEndIndex, from, to);
+}
+
+// Both operands are exact doubles, so the one rounding gives the double the decimal reads as.
+double ScaledSampleValue(std::int64_t scaled) {
+  return static_cast<double>(scaled) / static_cast<double>(kSampleScale);
+}
+
+double SeriesMax(std::span<const std::int64_t> scaled, int roastEndIndex) {
+  return ScaledSampleValue(SpanMax(scaled, roastEndIndex));
+}
+
+double SeriesMin(std::span<const std::int64_t> scaled, int roastEndIndex) {
+  return ScaledSampleValue(SpanMin(scaled, roastEndIndex));
+}
+
+int SeriesArgMax(std::span<const std::int64_t> scaled, int roastEndIndex) {
+  return SpanArgMax(scaled, roastEndIndex);
+}
+
+double SeriesMean(std::span<const std::int64_t> scaled, int roastEndIndex, int from, int to) {
+  return SpanMean(scaled, roastEndIndex, from, to);
+}
+
+double MinBeanRorAfterThreeMinutes(std::span<const std::int64_t> scaled, int roastEndIndex,
+                                   int sampleRate) {
+  return ScaledSampleValue(SpanMinAfterThreeMinutes(scaled, roastEndIndex, sampleRate));
 }
 
 int TurningPointIndex(std::span<const double> beanDerivative, int roastEndIndex, int sampleRate) {
@@ -542,9 +628,7 @@ double MinBeanRorAfterThreeMinutes(const TqsJSONobject& doc) {
 
 double MinBeanRorAfterThreeMinutes(std::span<const double> beanDerivative, int roastEndIndex,
                                    int sampleRate) {
-  return MinAfterThreeMinutesOf(TSpanSamples{beanDerivative},
-                                static_cast<int>(beanDerivative.size()),
-                                SpanEnd(beanDerivative, roastEndIndex), sampleRate);
+  return SpanMinAfterThreeMinutes(beanDerivative, roastEndIndex, sampleRate);
 }
 
 int TurningPointIndex(const TqsJSONobject& doc) {

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -128,5 +129,17 @@ double SeriesMin(std::span<const double> values, int roastEndIndex);
 double MinBeanRorAfterThreeMinutes(std::span<const double> beanDerivative, int roastEndIndex,
                                    int sampleRate);
 int TurningPointIndex(std::span<const double> beanDerivative, int roastEndIndex, int sampleRate);
+
+// The same statistics over samples kept as exact multiples of 1/kSampleScale: plain decimals
+// of at most four decimals and 15 digits, which compare and truncate as the doubles they read
+// as, so the scans need no division per sample and give the same values.
+inline constexpr std::int64_t kSampleScale = 10000;
+double ScaledSampleValue(std::int64_t scaled);
+double SeriesMax(std::span<const std::int64_t> scaled, int roastEndIndex);
+int SeriesArgMax(std::span<const std::int64_t> scaled, int roastEndIndex);
+double SeriesMean(std::span<const std::int64_t> scaled, int roastEndIndex, int from, int to);
+double SeriesMin(std::span<const std::int64_t> scaled, int roastEndIndex);
+double MinBeanRorAfterThreeMinutes(std::span<const std::int64_t> scaled, int roastEndIndex,
+                                   int sampleRate);
 
 }  // namespace kavrilo::profile

@@ -97,6 +97,21 @@ TEST(AnalysisGather, CancelLeavesNoPartialSet) {
   EXPECT_TRUE(extraction.records.empty());
   EXPECT_TRUE(ExtractProfiles({}).records.empty());
 }
+// A profile of 200 samples a second apart whose two scanned series repeat the given numbers,
+// so every figure (the minimum after three minutes included) reads them.
+std::string RepeatingSeriesProfile(const std::vector<std::string>& bt,
+                                   const std::vector<std::string>& ror) {
+  auto series = [](const std::vector<std::string>& numbers) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < 200; ++i)
+      text += (i ? ", " : "") + numbers[(i * 7 + i / 3) % numbers.size()];
+    return text + "]";
+  };
+  return R"({"sampleRate": 1, "roastEndIndex": 195, "indexYellowingStart": 20,
+             "indexFirstCrackStart": 150, "indexFirstCrackEnd": 170,
+             "indexSecondCrackStart": 185, "totalRoastTime": 200, "beanTemperature": )" +
+         series(bt) + R"(, "beanDerivative": )" + series(ror) + "}";
+}
 
 // The fast reading of only the needed fields gives the record the full document gives, on
 // every real recording and on generated profiles of every shape (setting series instead of
@@ -136,6 +151,27 @@ TEST(AnalysisGather, ReadingOnlyTheNeededFieldsChangesNoFigure) {
                      R"({"sampleRate": 1, "roastEndIndex": 4, "indexFirstCrackStart": 2,
                          "beanTemperature": [100,90.5 ,  80.25,
                          120], "beanDerivative": [], "totalRoastTime": 4})");
+  // Series the fast reading keeps as whole numbers of 1/10000, and series it cannot keep so:
+  // negatives truncated toward zero, four decimals, fifteen digits, and past them five
+  // decimals, sixteen and more digits, null and text among plain numbers.
+  const std::vector<std::string> scaled = {"-1.5", "-0.9999", "2.9999", "10.0001", "-20.25",
+                                           "15.5", "3",       "-0.5",   "7.75",    "-0"};
+  const std::vector<std::string> wide = {"99999999999.9999", "-99999999999.9999", "0.0001", "-42"};
+  const std::vector<std::pair<const char*, std::vector<std::string>>> series = {
+      {"scaled", scaled},
+      {"fifteen digits", wide},
+      {"five decimals", {"1.5", "-2.00001", "3.25", "0.12345"}},
+      {"sixteen digits", {"1.5", "123456789012.3456", "-7"}},
+      // As a double the next whole number, so it truncates to that.
+      {"seventeen digits", {"1.5", "9999999999999.9999", "-7"}},
+      {"null among numbers", {"1.5", "null", "-2.75", "4"}},
+      {"text among numbers", {"1.5", "\"3\"", "-2.75"}}};
+  for (const auto& [name, numbers] : series) {
+    texts.emplace_back(QStringLiteral("temperatures ") + QLatin1String(name),
+                       RepeatingSeriesProfile(numbers, scaled));
+    texts.emplace_back(QStringLiteral("rates of rise ") + QLatin1String(name),
+                       RepeatingSeriesProfile(scaled, numbers));
+  }
   for (const auto& [name, text] : texts) {
     SCOPED_TRACE(name.toStdString());
     const kavrilo::json::JsonPtr full = kavrilo::json::ParseJsonText(text);
