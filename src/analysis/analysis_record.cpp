@@ -71,41 +71,44 @@ constexpr std::array<std::string_view, 30> kRecordKeys = {key::sampleRate,
 // onNumber refuses a number.
 template <class OnNumber>
 bool ForEachPlainNumber(std::string_view text, OnNumber onNumber) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return false;
+  // The closing bracket is no digit, sign, point, comma or white space: it stops every loop
+  // below, which therefore need no check of the end.
+  const char* p = text.data() + 1;
+  const char* const last = text.data() + text.size() - 1;
   auto skipWhite = [&] {
-    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') ++p;
   };
   auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  if (p == end || *p != '[') return false;
-  ++p;
   skipWhite();
-  if (p < end && *p == ']') return true;
+  if (p == last) return true;
   for (;;) {
-    const bool negative = p < end && *p == '-';
+    const bool negative = *p == '-';
     if (negative) ++p;
+    // Past 19 digits the value wraps, but such a number is refused below.
     std::uint64_t digits = 0;
-    int count = 0;
     int exponent = 0;
     const char* const first = p;
-    while (p < end && isDigit(*p) && count < 20) digits = digits * 10 + (*p++ - '0'), ++count;
+    while (isDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
     if (p == first) return false;
-    if (p < end && *p == '.') {
+    auto count = p - first;
+    if (*p == '.') {
       const char* const fraction = ++p;
-      while (p < end && isDigit(*p) && count < 20) digits = digits * 10 + (*p++ - '0'), ++count;
+      while (isDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
       if (p == fraction) return false;
-      exponent = -static_cast<int>(p - fraction);
+      count += p - fraction;
+      exponent = -static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 1000));
     }
     // The parser keeps up to 19 digits as they are; the number then reads as this.
     if (count > 19 || exponent < -22) return false;
     if (!onNumber(negative, digits, exponent)) return false;
     skipWhite();
-    if (p < end && *p == ',') {
+    if (*p == ',') {
       ++p;
       skipWhite();
       continue;
     }
-    return p < end && *p == ']';
+    return p == last;
   }
 }
 
@@ -171,15 +174,15 @@ TSeries SeriesOf(const TqsJSONobject& doc, std::string_view name) {
 // the figures scan come decoded, or from the document.
 class TRecordReader {
  public:
-  TRecordReader(const TqsJSONobject& doc, TSeries bt, TSeries ror)
+  TRecordReader(const TqsJSONobject& doc, const TSeries& bt, const TSeries& ror)
       : m_doc(doc),
         m_rate(profile::ReadInt(doc, key::sampleRate)),
         m_total(profile::ReadInt(doc, key::totalRoastTime)),
         m_end(profile::ReadInt(doc, key::roastEndIndex)),
         m_yp(profile::ReadInt(doc, key::indexYellowingStart)),
         m_fc(profile::ReadInt(doc, key::indexFirstCrackStart)),
-        m_bt(std::move(bt)),
-        m_ror(std::move(ror)) {}
+        m_bt(bt),
+        m_ror(ror) {}
 
   TAnalysisRecord Read(const QString& path) const {
     TAnalysisRecord r;
@@ -270,15 +273,16 @@ class TRecordReader {
   const int m_yp;
   const int m_fc;
   // Both series decoded once: the figures scan them many times.
-  const TSeries m_bt;
-  const TSeries m_ror;
+  const TSeries& m_bt;
+  const TSeries& m_ror;
 };
 
 }  // namespace
 
 TAnalysisRecord MakeAnalysisRecord(const TqsJSONobject& doc, const QString& path) {
-  return TRecordReader(doc, SeriesOf(doc, key::beanTemperature), SeriesOf(doc, key::beanDerivative))
-      .Read(path);
+  const TSeries bt = SeriesOf(doc, key::beanTemperature);
+  const TSeries ror = SeriesOf(doc, key::beanDerivative);
+  return TRecordReader(doc, bt, ror).Read(path);
 }
 
 std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const QString& path) {
@@ -288,8 +292,9 @@ std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const
   const json::JsonScanResult scan = json::ScanJsonText(text, fields);
   if (!scan.valid || scan.kind != json::jsObject) return std::nullopt;
   TqsJSONobject doc;
-  TSeries bt;
-  TSeries ror;
+  // Each reading thread keeps its buffers from file to file.
+  thread_local TSeries bt;
+  thread_local TSeries ror;
   bool btDecoded = false;
   bool rorDecoded = false;
   for (const json::JsonScanField& field : fields) {
@@ -311,7 +316,7 @@ std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const
   if (!profile::IsProfile(doc)) return std::nullopt;
   if (!btDecoded) bt = SeriesOf(doc, key::beanTemperature);
   if (!rorDecoded) ror = SeriesOf(doc, key::beanDerivative);
-  return TRecordReader(doc, std::move(bt), std::move(ror)).Read(path);
+  return TRecordReader(doc, bt, ror).Read(path);
 }
 
 bool IsComplete(const TAnalysisRecord& record, int ignoreDataSecs) {
