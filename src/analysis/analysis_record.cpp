@@ -170,11 +170,15 @@ TSeries SeriesOf(const TqsJSONobject& doc, std::string_view name) {
   return series;
 }
 
+// The setting series decoded from the text; none where the document holds the series.
+using TSettingSeries = std::array<const TSeries*, profile::kSettingSeries.size()>;
+
 // Reads the figures of one document; the integer members are read once. The two series
 // the figures scan come decoded, or from the document.
 class TRecordReader {
  public:
-  TRecordReader(const TqsJSONobject& doc, const TSeries& bt, const TSeries& ror)
+  TRecordReader(const TqsJSONobject& doc, const TSeries& bt, const TSeries& ror,
+                const TSettingSeries& settings = {})
       : m_doc(doc),
         m_rate(profile::ReadInt(doc, key::sampleRate)),
         m_total(profile::ReadInt(doc, key::totalRoastTime)),
@@ -182,7 +186,8 @@ class TRecordReader {
         m_yp(profile::ReadInt(doc, key::indexYellowingStart)),
         m_fc(profile::ReadInt(doc, key::indexFirstCrackStart)),
         m_bt(bt),
-        m_ror(ror) {}
+        m_ror(ror),
+        m_settings(settings) {}
 
   TAnalysisRecord Read(const QString& path) const {
     TAnalysisRecord r;
@@ -193,9 +198,9 @@ class TRecordReader {
     const long long samples = static_cast<long long>(m_total) * m_rate;
     if (m_fc > 0 && samples != 0) r.developmentPct = 100.0 - m_fc * 100.0 / samples;
     if (m_fc > 0 && m_rate > 0 && m_total > 0) r.developmentTime = m_total - Seconds(m_fc);
-    r.drumAverage = profile::SettingAverage(m_doc, 2);
+    r.drumAverage = SettingAverage(2);
     r.drumTotal = Total(r.drumAverage);
-    r.fanAverage = profile::SettingAverage(m_doc, 1);
+    r.fanAverage = SettingAverage(1);
     r.fanTotal = Total(r.fanAverage);
     const int fcEnd = profile::ReadInt(m_doc, key::indexFirstCrackEnd);
     r.fcStartTemp = Btz(m_fc);
@@ -203,7 +208,7 @@ class TRecordReader {
     r.fcStartTime = Seconds(m_fc);
     r.fcEndTime = Seconds(fcEnd);
     r.humidity = profile::AmbientHumidity(m_doc);
-    r.powerAverage = profile::SettingAverage(m_doc, 0);
+    r.powerAverage = SettingAverage(0);
     r.powerTotal = Total(r.powerAverage);
     r.preheat = profile::ReadInt(m_doc, key::preheatTemperature);
     r.rating = profile::ReadRating(m_doc);
@@ -253,6 +258,13 @@ class TRecordReader {
     return Bt(std::min(m_end, length - 1));
   }
 
+  // As profile::SettingAverage, over the setting series decoded from the text if they were.
+  double SettingAverage(int ctrlType) const {
+    const TSeries* series = m_settings[static_cast<std::size_t>(ctrlType)];
+    if (!series || profile::HasActions(m_doc)) return profile::SettingAverage(m_doc, ctrlType);
+    return series->Apply([&](auto s) { return profile::SeriesMean(s, m_end, 0, -1); });
+  }
+
   void ReadRatesOfRise(TAnalysisRecord& r) const {
     m_ror.Apply([&](auto s) {
       const int peak = profile::SeriesArgMax(s, m_end);
@@ -275,6 +287,7 @@ class TRecordReader {
   // Both series decoded once: the figures scan them many times.
   const TSeries& m_bt;
   const TSeries& m_ror;
+  const TSettingSeries m_settings;
 };
 
 }  // namespace
@@ -295,11 +308,22 @@ std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const
   // Each reading thread keeps its buffers from file to file.
   thread_local TSeries bt;
   thread_local TSeries ror;
+  thread_local std::array<TSeries, profile::kSettingSeries.size()> settingBuffers;
   bool btDecoded = false;
   bool rorDecoded = false;
+  TSettingSeries settings = {};
   for (const json::JsonScanField& field : fields) {
     if (field.kind == json::jsBase) continue;
     if (field.kind == json::jsList) {
+      const auto setting =
+          std::find(profile::kSettingSeries.begin(), profile::kSettingSeries.end(), field.name);
+      if (setting != profile::kSettingSeries.end()) {
+        const auto c = static_cast<std::size_t>(setting - profile::kSettingSeries.begin());
+        if (settingBuffers[c].Decode(field.text)) {
+          settings[c] = &settingBuffers[c];
+          continue;
+        }
+      }
       if (field.name == key::beanTemperature && bt.Decode(field.text)) {
         btDecoded = true;
         continue;
@@ -316,7 +340,7 @@ std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const
   if (!profile::IsProfile(doc)) return std::nullopt;
   if (!btDecoded) bt = SeriesOf(doc, key::beanTemperature);
   if (!rorDecoded) ror = SeriesOf(doc, key::beanDerivative);
-  return TRecordReader(doc, bt, ror).Read(path);
+  return TRecordReader(doc, bt, ror, settings).Read(path);
 }
 
 bool IsComplete(const TAnalysisRecord& record, int ignoreDataSecs) {

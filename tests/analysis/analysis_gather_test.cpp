@@ -98,9 +98,11 @@ TEST(AnalysisGather, CancelLeavesNoPartialSet) {
   EXPECT_TRUE(ExtractProfiles({}).records.empty());
 }
 // A profile of 200 samples a second apart whose two scanned series repeat the given numbers,
-// so every figure (the minimum after three minutes included) reads them.
+// so every figure (the minimum after three minutes included) reads them; the power and fan
+// settings repeat them too, the drum setting is short. extra adds fields.
 std::string RepeatingSeriesProfile(const std::vector<std::string>& bt,
-                                   const std::vector<std::string>& ror) {
+                                   const std::vector<std::string>& ror,
+                                   const std::string& extra = {}) {
   auto series = [](const std::vector<std::string>& numbers) {
     std::string text = "[";
     for (std::size_t i = 0; i < 200; ++i)
@@ -110,7 +112,9 @@ std::string RepeatingSeriesProfile(const std::vector<std::string>& bt,
   return R"({"sampleRate": 1, "roastEndIndex": 195, "indexYellowingStart": 20,
              "indexFirstCrackStart": 150, "indexFirstCrackEnd": 170,
              "indexSecondCrackStart": 185, "totalRoastTime": 200, "beanTemperature": )" +
-         series(bt) + R"(, "beanDerivative": )" + series(ror) + "}";
+         series(bt) + R"(, "beanDerivative": )" + series(ror) + R"(, "inductionPowerSetting": )" +
+         series(bt) + R"(, "blowerSetting": )" + series(ror) +
+         R"(, "drumSpeedSetting": [-1.5, 2.75])" + extra + "}";
 }
 
 // The fast reading of only the needed fields gives the record the full document gives, on
@@ -172,6 +176,10 @@ TEST(AnalysisGather, ReadingOnlyTheNeededFieldsChangesNoFigure) {
     texts.emplace_back(QStringLiteral("rates of rise ") + QLatin1String(name),
                        RepeatingSeriesProfile(scaled, numbers));
   }
+  // The actions give the setting averages even beside setting series.
+  texts.emplace_back(QStringLiteral("actions beside settings"),
+                     RepeatingSeriesProfile(scaled, scaled, R"(, "actions": {"actionTimeList": [
+          {"index": 0, "value": 5, "ctrlType": 0}, {"index": 90, "value": 8, "ctrlType": 1}]})"));
   for (const auto& [name, text] : texts) {
     SCOPED_TRACE(name.toStdString());
     const kavrilo::json::JsonPtr full = kavrilo::json::ParseJsonText(text);
