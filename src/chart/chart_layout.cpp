@@ -556,6 +556,32 @@ void Layouter::MarkerLabels() {
                                                                         : marker.py + s / 2 + 2 + t)
                                               : marker.py + s / 2 + 2 * t + 4;
     marker.labels = {marker.px - half, top, marker.px + half + 1, bottom};
+    marker.labelShift = 0;
+  }
+  // Roasts lined up on an event put their markers of that event on one spot; the texts of
+  // each later marker move down below those already placed, so every roast's own time stays
+  // readable. Unshifted charts keep their labels where they always were.
+  const int count = m_chart.SeriesCount();
+  bool shifted = false;
+  for (int s = 0; s < count && !shifted; ++s) shifted = m_chart.Series(s).Shift() != 0.0;
+  if (!shifted) return;
+  auto overlaps = [](const PixelRect& a, const PixelRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  std::vector<PixelRect> placed;
+  for (TEventMarker& marker : m_chart.LayoutMarkers()) {
+    PixelRect rect = marker.labels;
+    const int step = rect.Height() + 2;
+    for (int tries = 0; tries < 8; ++tries) {
+      const bool clear = std::none_of(placed.begin(), placed.end(),
+                                      [&](const PixelRect& p) { return overlaps(p, rect); });
+      if (clear) break;
+      rect.top += step;
+      rect.bottom += step;
+    }
+    marker.labelShift = rect.top - marker.labels.top;
+    marker.labels = rect;
+    placed.push_back(rect);
   }
 }
 

@@ -518,10 +518,11 @@ void Painter::EventMarkers() {
     m_s.SetBrush(Brush::Solid(m_chart.Color()));
     m_s.SetTextBackground(m_chart.Color());
     m_s.SetFont(bold, kBlack);
-    CentredText(x, y - (t + 2) - s / 2, marker.name);
+    const int ty = y + marker.labelShift;
+    CentredText(x, ty - (t + 2) - s / 2, marker.name);
     m_s.SetFont(regular, kBlack);
-    CentredText(x, y + s / 2 + 2, marker.text1);
-    CentredText(x, y + s / 2 + t + 4, marker.text2);
+    CentredText(x, ty + s / 2 + 2, marker.text1);
+    CentredText(x, ty + s / 2 + t + 4, marker.text2);
     m_s.SetTextBackground(QColor());
   }
   m_s.SetPen(kBlack, 1, PenStyle::Solid);

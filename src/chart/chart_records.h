@@ -33,10 +33,11 @@ struct TEventMarker {
   int size = 0;
   int shape = 0;  // MarkerShape
   QColor color;
-  QString name;      // bold, above the marker
-  QString text1;     // below the marker
-  QString text2;     // below text1
-  PixelRect labels;  // the marker with its three texts, set by the layout
+  QString name;        // bold, above the marker
+  QString text1;       // below the marker
+  QString text2;       // below text1
+  PixelRect labels;    // the marker with its three texts, set by the layout
+  int labelShift = 0;  // the texts moved down from the marker by this, set by the layout
 };
 
 struct TAxisLabel {

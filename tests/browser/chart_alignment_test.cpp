@@ -148,6 +148,20 @@ TEST(ChartAlignmentMarkers, FirstCracksMeetAndKeepTheirOwnTimes) {
       texts << m.text1;
     }
   EXPECT_EQ(texts, QStringList({"7:30", "6:40", "8:20"}));
+
+  // The three markers share one spot; their texts are stacked so that each stays readable.
+  chart.Layout(1000, 700);
+  std::vector<chart::PixelRect> labels;
+  for (const chart::TEventMarker& m : chart.Markers())
+    if (m.name == QLatin1String("FC start")) labels.push_back(m.labels);
+  ASSERT_EQ(labels.size(), 3u);
+  for (size_t i = 0; i < labels.size(); ++i)
+    for (size_t j = i + 1; j < labels.size(); ++j) {
+      SCOPED_TRACE(testing::Message() << i << " and " << j);
+      const chart::PixelRect& a = labels[i];
+      const chart::PixelRect& b = labels[j];
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom);
+    }
 }
 
 TEST(ChartSmoothing, AveragedCurvePhaseMeansAndReadoutUseTheWindow) {
