@@ -109,8 +109,9 @@ std::string RepeatingSeriesProfile(const std::vector<std::string>& bt,
       text += (i ? ", " : "") + numbers[(i * 7 + i / 3) % numbers.size()];
     return text + "]";
   };
-  return R"({"sampleRate": 1, "roastEndIndex": 195, "indexYellowingStart": 20,
-             "indexFirstCrackStart": 150, "indexFirstCrackEnd": 170,
+  // Dated: a profile without a date reads as made at the time it is read.
+  return R"({"sampleRate": 1, "dateTime": 1600622540630, "roastEndIndex": 195,
+             "indexYellowingStart": 20, "indexFirstCrackStart": 150, "indexFirstCrackEnd": 170,
              "indexSecondCrackStart": 185, "totalRoastTime": 200, "beanTemperature": )" +
          series(bt) + R"(, "beanDerivative": )" + series(ror) + R"(, "inductionPowerSetting": )" +
          series(bt) + R"(, "blowerSetting": )" + series(ror) +
