@@ -119,6 +119,20 @@ TUploadCollection CollectUploads(const QString& uploadFolder, const QString& dat
   return found;
 }
 
+QString FolderWithSlash(const QString& folder) {
+  if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
+  return folder + u'/';
+}
+
+bool IsSameFolder(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  const QString cb = QFileInfo(b).canonicalFilePath();
+  if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+         QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
 // ---- the run --------------------------------------------------------------------------------
 
 namespace {
@@ -135,18 +149,6 @@ QString LogDate(const QDateTime& when) {
 
 QString TrueFalse(bool flag) {
   return flag ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-QString WithSlash(const QString& folder) {
-  return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
-bool SameFolder(const QString& a, const QString& b) {
-  const QString ca = QFileInfo(a).canonicalFilePath();
-  const QString cb = QFileInfo(b).canonicalFilePath();
-  if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
-  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
-         QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 QString StateStatus(TWinInetState state) {
@@ -253,13 +255,13 @@ bool Exchanger::PrepareFolders() {
         QStringLiteral("You must select or create a folder for the downloaded profiles.");
     return false;
   }
-  if (SameFolder(m_request.uploadFolder, m_request.downloadFolder)) {
+  if (IsSameFolder(m_request.uploadFolder, m_request.downloadFolder)) {
     TExchangeQuestion question;
     question.message.caption = QStringLiteral("Create Download folder");
     question.message.icon = profile::TUserMessage::Icon::Information;
     question.message.text =
         QStringLiteral("The chosen download folder is the same as the upload folder\r") +
-        WithSlash(m_request.downloadFolder) +
+        FolderWithSlash(m_request.downloadFolder) +
         QStringLiteral("\rKavrilo suggests, that you create a special folder for your downloads.") +
         QStringLiteral("\rDo you want Kavrilo to create a subfolder \"Downloads\"?");
     question.withCancel = true;
@@ -275,7 +277,7 @@ bool Exchanger::PrepareFolders() {
         return false;
       }
       m_result.downloadFolder = sub;
-      m_store.WriteString(settings::value::DestFolder, WithSlash(sub));
+      m_store.WriteString(settings::value::DestFolder, FolderWithSlash(sub));
     }
   }
   return true;
@@ -568,7 +570,7 @@ TExchangeResult Exchanger::Run() {
     const int came = static_cast<int>(std::count(m_came.begin(), m_came.end(), true));
     m_result.statusText = QStringLiteral("Kavrilo downloaded %1 profiles to %2.%3")
                               .arg(m_result.downloaded)
-                              .arg(WithSlash(m_result.downloadFolder),
+                              .arg(FolderWithSlash(m_result.downloadFolder),
                                    came < m_result.selectedServer ? kSpeedNote : QString());
   }
   Status(m_result.statusText);

@@ -50,6 +50,13 @@ TExchangeServer ReadExchangeServer(const settings::TSettingsStore& store);
 // Writes the section back; the password only when it did not come from the environment.
 void WriteExchangeServer(settings::TSettingsStore& store, const TExchangeServer& server);
 
+// Upload and download folders are shown and stored with a trailing separator; an empty
+// folder stays empty.
+QString FolderWithSlash(const QString& folder);
+// Whether two folder texts name one folder (links followed where both exist); never for an
+// empty text.
+bool IsSameFolder(const QString& a, const QString& b);
+
 // ---- collecting uploads -------------------------------------------------------------------
 
 // One file to upload or download: its date, its size and its name (no folder).

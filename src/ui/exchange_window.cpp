@@ -41,18 +41,6 @@ QString Lines(QString text) {
   return text.replace(u'\r', u'\n');
 }
 
-// Folders are shown and stored with a trailing separator.
-QString WithSlash(const QString& folder) {
-  if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
-  return folder + u'/';
-}
-
-bool SameFolder(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
-         QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
-
 // The speed delay in short steps, so that Abort does not wait out a whole delay.
 void WaitUnlessAborted(int milliseconds, const std::atomic<bool>& abort) {
   constexpr int kStep = 50;
@@ -226,8 +214,10 @@ void TfrmExchange::Reset() {
   m_result.reset();
   m_abort = false;
   m_closeAfterRun = false;
-  txtUploadFolder->setText(WithSlash(m_store.ReadString(value::SourceFolder, m_mainFolder)));
-  txtDownloadFolder->setText(WithSlash(m_store.ReadString(value::DestFolder, QString())));
+  txtUploadFolder->setText(
+      exchange::FolderWithSlash(m_store.ReadString(value::SourceFolder, m_mainFolder)));
+  txtDownloadFolder->setText(
+      exchange::FolderWithSlash(m_store.ReadString(value::DestFolder, QString())));
   const bool interrupted = m_store.ReadBool(value::ExchangeInterrupted);
   lblSpeedNote->setVisible(interrupted);
   if (interrupted) m_store.WriteBool(value::ExchangeInterrupted, false);
@@ -251,7 +241,7 @@ QString TfrmExchange::ChooseFolder(const QString& caption, const QString& start)
 void TfrmExchange::ChooseUploadFolder() {
   const QString chosen =
       ChooseFolder(QStringLiteral("Folder to upload roasts from"), txtUploadFolder->text());
-  if (!chosen.isEmpty()) txtUploadFolder->setText(WithSlash(chosen));
+  if (!chosen.isEmpty()) txtUploadFolder->setText(exchange::FolderWithSlash(chosen));
 }
 
 void TfrmExchange::ChooseDownloadFolder() {
@@ -259,14 +249,14 @@ void TfrmExchange::ChooseDownloadFolder() {
   const QString start = QFileInfo(current).isDir() ? current : m_mainFolder;
   const QString chosen = ChooseFolder(QStringLiteral("Folder to download roasts to"), start);
   if (chosen.isEmpty()) return;
-  txtDownloadFolder->setText(WithSlash(chosen));
-  m_store.WriteString(value::DestFolder, WithSlash(chosen));
+  txtDownloadFolder->setText(exchange::FolderWithSlash(chosen));
+  m_store.WriteString(value::DestFolder, exchange::FolderWithSlash(chosen));
 }
 
 void TfrmExchange::btnNextClick() {
   const QString upload = txtUploadFolder->text();
   const QString download = txtDownloadFolder->text();
-  if (SameFolder(upload, download)) {
+  if (exchange::IsSameFolder(upload, download)) {
     exchange::TExchangeQuestion question;
     question.message = {QStringLiteral("The selected folder to upload from is the same as the "
                                        "download folder.\r") +
@@ -280,7 +270,7 @@ void TfrmExchange::btnNextClick() {
       return;
     }
   } else {
-    m_store.WriteString(value::SourceFolder, WithSlash(upload));
+    m_store.WriteString(value::SourceFolder, exchange::FolderWithSlash(upload));
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_found = exchange::CollectUploads(upload, browser::ProgramDataFolder());
@@ -323,7 +313,7 @@ void TfrmExchange::btnExchangeClick() {
     ChooseDownloadFolder();
     return;
   }
-  m_store.WriteString(value::DestFolder, WithSlash(download));
+  m_store.WriteString(value::DestFolder, exchange::FolderWithSlash(download));
   if (!m_store.ReadBool(value::FirewallInfo)) {
     Help(hcFirewallAlert);
     m_store.WriteBool(value::FirewallInfo, true);
@@ -399,7 +389,7 @@ void TfrmExchange::Finish(const exchange::TExchangeResult& result) {
   QCoreApplication::sendPostedEvents(this);
   m_result = result;
   if (!result.downloadFolder.isEmpty())
-    txtDownloadFolder->setText(WithSlash(result.downloadFolder));
+    txtDownloadFolder->setText(exchange::FolderWithSlash(result.downloadFolder));
   lblStatus->setText(Lines(result.statusText));
   lblStatus->setStyleSheet(result.Failed() ? QStringLiteral("color: #b00000") : QString());
   pbProgress->hide();

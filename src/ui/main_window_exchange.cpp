@@ -23,12 +23,6 @@ constexpr int kHelpMenuContents[] = {hcIcons, hcFileNameExtensions, hcAboutPlayb
 // How often a found update waits for the user to close the window they are in.
 constexpr int kPromptRetryMs = 1000;
 
-bool SameFolder(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
-         QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
-
 }  // namespace
 
 void TfrmKavrilo::SetExchangeWindows(TfrmExchange* exchange, TfrmFirewallInfo* help,
@@ -70,7 +64,7 @@ void TfrmKavrilo::btnExchangeClick() {
   m_exchange->SetMainFolder(m_folder);
   m_exchange->ShowWizard();
   // Profiles that came down into the folder on show belong in its list.
-  if (SameFolder(m_exchange->DownloadFolder(), m_folder)) mnuUpdateClick();
+  if (exchange::IsSameFolder(m_exchange->DownloadFolder(), m_folder)) mnuUpdateClick();
 }
 
 void TfrmKavrilo::StartUpdateCheck() {
