@@ -299,39 +299,52 @@ TAnalysisRecord MakeAnalysisRecord(const TqsJSONobject& doc, const QString& path
 }
 
 std::optional<TAnalysisRecord> AnalysisRecordOfText(std::string_view text, const QString& path) {
-  std::array<json::JsonScanField, kRecordKeys.size()> fields;
-  for (std::size_t i = 0; i < kRecordKeys.size(); ++i)
-    fields[i] = json::JsonScanField(kRecordKeys[i]);
-  const json::JsonScanResult scan = json::ScanJsonText(text, fields);
-  if (!scan.valid || scan.kind != json::jsObject) return std::nullopt;
-  TqsJSONobject doc;
   // Each reading thread keeps its buffers from file to file.
   thread_local TSeries bt;
   thread_local TSeries ror;
   thread_local std::array<TSeries, profile::kSettingSeries.size()> settingBuffers;
+  static_assert(json::kScanScale == profile::kSampleScale);
+
+  // The series the figures scan are read in the scan itself; seriesOf gives each field's.
+  std::array<json::JsonScanField, kRecordKeys.size()> fields;
+  std::array<TSeries*, kRecordKeys.size()> seriesOf = {};
+  for (std::size_t i = 0; i < kRecordKeys.size(); ++i) {
+    fields[i] = json::JsonScanField(kRecordKeys[i]);
+    const auto setting =
+        std::find(profile::kSettingSeries.begin(), profile::kSettingSeries.end(), kRecordKeys[i]);
+    if (setting != profile::kSettingSeries.end())
+      seriesOf[i] =
+          &settingBuffers[static_cast<std::size_t>(setting - profile::kSettingSeries.begin())];
+    else if (kRecordKeys[i] == key::beanTemperature)
+      seriesOf[i] = &bt;
+    else if (kRecordKeys[i] == key::beanDerivative)
+      seriesOf[i] = &ror;
+    if (seriesOf[i]) fields[i].scaledValues = &seriesOf[i]->scaled;
+  }
+  const json::JsonScanResult scan = json::ScanJsonText(text, fields);
+  if (!scan.valid || scan.kind != json::jsObject) return std::nullopt;
+  TqsJSONobject doc;
   bool btDecoded = false;
   bool rorDecoded = false;
   TSettingSeries settings = {};
-  for (const json::JsonScanField& field : fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const json::JsonScanField& field = fields[i];
     if (field.kind == json::jsBase) continue;
-    if (field.kind == json::jsList) {
-      const auto setting =
-          std::find(profile::kSettingSeries.begin(), profile::kSettingSeries.end(), field.name);
-      if (setting != profile::kSettingSeries.end()) {
-        const auto c = static_cast<std::size_t>(setting - profile::kSettingSeries.begin());
-        if (settingBuffers[c].Decode(field.text)) {
-          settings[c] = &settingBuffers[c];
-          continue;
-        }
-      }
-      if (field.name == key::beanTemperature && bt.Decode(field.text)) {
+    TSeries* series = seriesOf[i];
+    bool decoded = false;
+    if (series && field.kind == json::jsList) {
+      series->isScaled = field.scaled;
+      // A list the scan left may still be plain numbers with more digits than it reads.
+      decoded = field.scaled || series->Decode(field.text);
+    }
+    if (decoded) {
+      if (series == &bt)
         btDecoded = true;
-        continue;
-      }
-      if (field.name == key::beanDerivative && ror.Decode(field.text)) {
+      else if (series == &ror)
         rorDecoded = true;
-        continue;
-      }
+      else
+        settings[static_cast<std::size_t>(series - settingBuffers.data())] = series;
+      continue;
     }
     // The scan accepted the whole text, so each field's text parses.
     if (json::JsonPtr value = json::ParseJsonText(field.text))

@@ -6,6 +6,7 @@
 // numbers, most of a profile, are checked by blocks of 64 bytes.
 #include "profile/json_scan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -128,6 +129,107 @@ KAVRILO_SCAN_INLINE const char* ScanNumber(const char* p, const char* end) {
   return p;
 }
 
+// ---- lists of plain numbers, read as they are scanned -----------------------------------
+
+// Where the numbers of a list are read to while the list is scanned.
+struct TPlainReader {
+  std::vector<std::int64_t>* out = nullptr;  // null when the list is not read
+  // The numbers read are the first count of out, which grows by steps and is cut to them
+  // when the list ends.
+  std::size_t count = 0;
+  bool failed = false;  // a number the reads refuse was met
+
+  bool Reading() const { return out && !failed; }
+  void Refuse() { failed = true; }
+
+  // Reads the number that takes exactly [p, numberEnd), as the scan found it.
+  void ReadNumber(const char* p, const char* numberEnd) {
+    static constexpr std::int64_t kFactor[] = {10000, 1000, 100, 10, 1};
+    static_assert(kScanScale == 10000);
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    std::int64_t value = 0;
+    int digits = 0;
+    for (; p < numberEnd && IsDigit(static_cast<unsigned char>(*p)); ++p, ++digits) {
+      if (digits == kMaxDigits) return Refuse();
+      value = value * 10 + (*p - '0');
+    }
+    int decimals = 0;
+    if (p < numberEnd && *p == '.') {
+      for (++p; p < numberEnd && IsDigit(static_cast<unsigned char>(*p)); ++p, ++decimals) {
+        if (decimals == 4) return Refuse();
+        value = value * 10 + (*p - '0');
+      }
+    }
+    // An exponent, or more digits than the scaled value keeps exactly.
+    if (p != numberEnd || digits == 0) return Refuse();
+    value *= kFactor[decimals];
+    Room(1);
+    (*out)[count++] = negative ? -value : value;
+  }
+
+  // Reads the numbers that start at the set bits of starts in the block at p. Their texts
+  // are those the scan checks, but a number at the end of the block is only checked with the
+  // next block: until then what is read of it may be nonsense, which the caller then drops.
+  // The starts come from the block's masks, so that each number is read on its own instead
+  // of after the one before it.
+  void ReadBlock(const char* p, std::uint64_t starts, const char* end) {
+    static constexpr std::int64_t kFactor[] = {10000, 1000, 100, 10, 1};
+    static_assert(kScanScale == 10000);
+    // A block holds at most 64 numbers. They are stored through a pointer of its own, as a
+    // store through the vector would be read back for the next number.
+    Room(64);
+    std::int64_t* next = out->data() + count;
+    for (; starts != 0; starts &= starts - 1) {
+      const char* number = p + __builtin_ctzll(starts);
+      // Near the end of the text the reads below could pass it.
+      if (end - number < kReach) {
+        count = static_cast<std::size_t>(next - out->data());
+        ReadNumber(number, SkipNumberText(number, end));
+        if (failed) return;
+        next = out->data() + count;
+        continue;
+      }
+      const bool negative = *number == '-';
+      number += negative || *number == '+';
+      std::int64_t value = 0;
+      int digits = 0;
+      for (; digits <= kMaxDigits && IsDigit(static_cast<unsigned char>(*number)); ++digits)
+        value = value * 10 + (*number++ - '0');
+      int decimals = 0;
+      if (*number == '.')
+        for (++number; decimals <= 4 && IsDigit(static_cast<unsigned char>(*number)); ++decimals)
+          value = value * 10 + (*number++ - '0');
+      // The loops stop one digit past what is kept.
+      if (digits == 0 || digits > kMaxDigits || decimals > 4) return Refuse();
+      value *= kFactor[decimals];
+      *next++ = negative ? -value : value;
+    }
+    count = static_cast<std::size_t>(next - out->data());
+  }
+
+  // Digits before the point that the reads take; a value then stays below 10^11.
+  static constexpr int kMaxDigits = 7;
+  // Bytes the reads of a number may touch from its first: sign, one digit and one decimal
+  // more than are kept, point, and the byte after.
+  static constexpr std::ptrdiff_t kReach = 1 + kMaxDigits + 1 + 1 + 4 + 1 + 1;
+
+  // The numbers read, once the list has ended.
+  void Finish() { out->resize(failed ? 0 : count); }
+
+ private:
+  void Room(std::size_t more) {
+    if (out->size() < count + more) out->resize(std::max(count + more, 2 * out->size()));
+  }
+
+  // The end of the digits, point and digits at p, within end.
+  static const char* SkipNumberText(const char* p, const char* end) {
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    while (p < end && (IsDigit(static_cast<unsigned char>(*p)) || *p == '.')) ++p;
+    return p;
+  }
+};
+
 // ---- lists of numbers, 64 bytes at a time ----------------------------------------------
 //
 // Inside a list of numbers only white space, digits, signs, points and commas occur. For a
@@ -206,8 +308,10 @@ inline int PopCount(std::uint64_t x) {
 // Scans whole blocks of a list from p, where a value or the list's end comes next and no
 // comma may. Returns where the byte-wise scan goes on, or null when the text is broken;
 // numbers gets the count of numbers passed, afterValue whether the last thing passed was a
-// value (so one comma may still follow).
-const char* ScanNumberBlocks(const char* p, const char* end, int& numbers, bool& afterValue) {
+// value (so one comma may still follow). The reader, when reading, gets at least the numbers
+// passed, and after them perhaps a few the byte-wise scan will take again.
+const char* ScanNumberBlocks(const char* p, const char* end, int& numbers, bool& afterValue,
+                             TPlainReader& reader) {
   std::uint64_t prevNumber = 0;  // the last byte of the previous block is part of a number
   std::uint64_t prevDigit = 0;
   std::uint64_t needDigit = 0;  // it was a sign or a point
@@ -241,6 +345,7 @@ const char* ScanNumberBlocks(const char* p, const char* end, int& numbers, bool&
       bad |= afterComma & ~m.white & m.comma;
       if (bad & Below(cut)) return nullptr;
       starts = m.sign | (m.digit & ~((number << 1) | prevNumber));
+      if (reader.Reading()) reader.ReadBlock(p, cut == 64 ? starts : starts & Below(cut), end);
       if (cut == 64) {
         count += PopCount(starts);
         if (number >> 63) {
@@ -321,6 +426,8 @@ JsonScanResult ScanJsonText(std::string_view text, std::span<JsonScanField> fiel
     field.kind = jsBase;
     field.text = {};
     field.count = 0;
+    field.scaled = false;
+    if (field.scaledValues) field.scaledValues->clear();
   }
   JsonScanResult result;
   const char* p = text.data();
@@ -341,6 +448,7 @@ JsonScanResult ScanJsonText(std::string_view text, std::span<JsonScanField> fiel
   TqsJSONkind kind = jsBase;
   const char* valueBegin = nullptr;
   bool escaped = false;
+  TPlainReader reader;  // reads the numbers of the open field's list when it asks for them
 
 value:
   p = SkipWhite(p, end);
@@ -351,6 +459,7 @@ value:
     case '{':
     case '[':
       if (depth + 1 > kMaxJsonDepth) return result;
+      if (depth == 2 && reader.Reading()) reader.Refuse();
       ++depth;
       isObject[depth] = *p == '{';
       ++p;
@@ -359,6 +468,8 @@ value:
         open = target;
         openBegin = valueBegin;
         target = nullptr;
+        // Only a list's numbers are read.
+        if (!isObject[2] && open->scaledValues) reader = TPlainReader{open->scaledValues};
       }
       if (isObject[depth]) goto member;
       goto element;
@@ -389,6 +500,13 @@ value:
       kind = jsNumber;
       break;
   }
+  // A list being read holds only numbers.
+  if (depth == 2 && reader.Reading()) {
+    if (kind == jsNumber)
+      reader.ReadNumber(valueBegin, p);
+    else
+      reader.Refuse();
+  }
   if (depth == 0) {
     result.valid = true;
     result.kind = kind;
@@ -415,8 +533,11 @@ element:
       if (beforeBlocks-- == 0 && end - p >= 64) {
         int passed = 0;
         bool afterValue = false;
-        p = ScanNumberBlocks(p, end, passed, afterValue);
+        const std::size_t read = reader.count;
+        p = ScanNumberBlocks(p, end, passed, afterValue, reader);
         if (!p) return result;
+        // What the blocks read beyond the numbers passed is read again below.
+        reader.count = read + static_cast<std::size_t>(passed);
         numbers += passed;
         if (afterValue) {
           p = SkipWhite(p, end);
@@ -427,8 +548,10 @@ element:
       if (p >= end) return result;
       const unsigned char c = static_cast<unsigned char>(*p);
       if (!IsDigit(c) && c != '-') break;
+      const char* const number = p;
       p = ScanNumber(p, end);
       if (!p) return result;
+      if (reader.Reading()) reader.ReadNumber(number, p);
       ++numbers;
       p = SkipWhite(p, end);
       if (p < end && *p == ',') ++p;
@@ -465,6 +588,11 @@ close:
   if (depth == 2 && open) {
     open->kind = isObject[2] ? jsObject : jsList;
     open->text = std::string_view(openBegin, static_cast<std::size_t>(p - openBegin));
+    if (reader.out) {
+      reader.Finish();
+      open->scaled = !reader.failed;
+      reader = TPlainReader{};
+    }
     open = nullptr;
   }
   --depth;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "profile/json.h"
 
@@ -26,7 +28,18 @@ struct JsonScanField {
   std::string_view text;
   // Elements of a list, pairs of an object; 0 otherwise.
   int count = 0;
+
+  // When set, a list of plain decimal numbers ("[130.2, -3, 12.25]": no exponent, null, text
+  // or nested value, at most seven digits before the point and four after it) is read into
+  // it while it is scanned, each number times kScanScale as an exact integer, and scaled
+  // tells that it was. Any other list leaves scaledValues empty and its reading to the
+  // caller. Reading the samples in the scan spares a second pass over most of a profile.
+  std::vector<std::int64_t>* scaledValues = nullptr;
+  bool scaled = false;
 };
+
+// The scale of JsonScanField::scaledValues: four decimals are kept exactly.
+inline constexpr std::int64_t kScanScale = 10000;
 
 struct JsonScanResult {
   // ParseJsonText would give a value.

@@ -3,15 +3,56 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "samplegen/samplegen.h"
 
 namespace kavrilo::json {
 namespace {
+
+// With every wanted field asking for its numbers, the scan gives the same answers as without,
+// and each list it reads holds the parser's numbers, times kScanScale.
+void ExpectReadNumbersAgree(std::string_view text, std::span<const JsonScanField> plain,
+                            const TqsJSONobject* object) {
+  std::vector<JsonScanField> fields(plain.begin(), plain.end());
+  // Left over from an earlier text: the scan must not keep it.
+  std::vector<std::vector<std::int64_t>> values(fields.size(), std::vector<std::int64_t>{999});
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i].scaledValues = &values[i];
+  const JsonScanResult scanned = ScanJsonText(text, fields);
+  const JsonScanResult unread = ScanJsonText(text);
+  EXPECT_EQ(scanned.valid, unread.valid);
+  EXPECT_EQ(scanned.kind, unread.kind);
+  if (!scanned.valid) return;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const JsonScanField& field = fields[i];
+    SCOPED_TRACE(std::string(field.name) + " read");
+    EXPECT_EQ(field.kind, plain[i].kind);
+    EXPECT_EQ(field.text, plain[i].text);
+    EXPECT_EQ(field.count, plain[i].count);
+    if (!field.scaled) {
+      EXPECT_TRUE(values[i].empty());
+      continue;
+    }
+    ASSERT_EQ(field.kind, jsList);
+    ASSERT_NE(object, nullptr);
+    const auto* list = static_cast<const TqsJSONcustomlist*>(object->FieldByName(field.name));
+    ASSERT_EQ(values[i].size(), static_cast<std::size_t>(list->GetCount()));
+    for (int k = 0; k < list->GetCount(); ++k) {
+      const TqsJSONbase* item = list->ItemAt(k);
+      ASSERT_EQ(item->KindCode(), jsNumber) << k;
+      EXPECT_EQ(static_cast<double>(values[i][static_cast<std::size_t>(k)]) / kScanScale,
+                static_cast<const TqsJSONnumber*>(item)->AsDouble())
+          << k;
+    }
+  }
+}
 
 // The scan must agree with the parser on every text: the same acceptance, the same kind of
 // top value, and for each wanted field the value the parsed object holds under that name.
@@ -19,7 +60,7 @@ void ExpectScanAgrees(std::string_view text, std::span<JsonScanField> fields) {
   const JsonPtr parsed = ParseJsonText(text);
   const JsonScanResult scanned = ScanJsonText(text, fields);
   ASSERT_EQ(scanned.valid, parsed != nullptr);
-  if (!parsed) return;
+  if (!parsed) return ExpectReadNumbersAgree(text, fields, nullptr);
   EXPECT_EQ(scanned.kind, parsed->KindCode());
   const auto* object =
       parsed->KindCode() == jsObject ? static_cast<const TqsJSONobject*>(parsed.get()) : nullptr;
@@ -38,6 +79,17 @@ void ExpectScanAgrees(std::string_view text, std::span<JsonScanField> fields) {
         value->KindCode() == jsList || value->KindCode() == jsObject ? value->GetCount() : 0;
     EXPECT_EQ(field.count, count);
   }
+  ExpectReadNumbersAgree(text, fields, object);
+}
+
+// Whether the scan reads the numbers of the list of field "a" itself.
+bool ReadsList(const std::string& list) {
+  std::vector<std::int64_t> values;
+  std::array<JsonScanField, 1> fields = {JsonScanField{"a"}};
+  fields[0].scaledValues = &values;
+  const std::string text = "{\"a\":" + list + ",\"b\":\"" + std::string(40, ' ') + "\"}";
+  ExpectScanAgrees(text, fields);
+  return ScanJsonText(text, fields).valid && fields[0].scaled;
 }
 
 std::array<JsonScanField, 6> TestFields() {
@@ -188,6 +240,43 @@ TEST(JsonScan, LongNumberListsAtEveryOffset) {
   }
 }
 
+// The lists the scan reads itself, and those it leaves to the caller (which the checks above
+// show it never misreads).
+TEST(JsonScan, ReadsPlainListsOfNumbers) {
+  const std::string plain[] = {"[]", "[130.2, -3, 0.25, -0.0001, 9999999.9999]", "[007, +1.5, -0]",
+                               "[1 2,3,]", "[\n    130.2,\n    130.3\n  ]"};
+  for (const std::string& list : plain) EXPECT_TRUE(ReadsList(list)) << list;
+  const std::string other[] = {"[1.23456]", "[12345678]",   "[1e5]", "[1, null]",
+                               "[\"1\"]",   "[[1]]",        "[{}]",  "[1, true]",
+                               "[0.00001]", "[-12345678.5]"};
+  for (const std::string& list : other) EXPECT_FALSE(ReadsList(list)) << list;
+  // The same lists long enough to be taken by blocks, the odd number at every place.
+  for (const std::string& odd :
+       {std::string("1.23456"), std::string("12345678"), std::string("1e5"), std::string("null")}) {
+    for (int at = 0; at < 150; at += 7) {
+      std::string list = "[";
+      for (int i = 0; i < 150; ++i) list += (i == at ? odd : std::to_string(i) + ".5") + ", ";
+      list += "1]";
+      EXPECT_FALSE(ReadsList(list)) << list;
+    }
+  }
+  // A list at the very end of the text, in memory of exactly the text's size: the reads of
+  // its last numbers must not look past it, wherever the blocks end.
+  for (std::size_t pad = 0; pad < 64; ++pad) {
+    std::string whole = "{\"a\":[";
+    for (int i = 0; i < 40; ++i) whole += std::to_string(i * 7) + ".25,";
+    whole += std::string(pad, ' ') + "-1234567.5]}";
+    for (std::size_t cut = 0; cut < 12; ++cut) {
+      const std::size_t size = whole.size() - cut;
+      const auto exact = std::make_unique<char[]>(size);
+      std::memcpy(exact.get(), whole.data(), size);
+      std::array<JsonScanField, 1> fields = {JsonScanField{"a"}};
+      ExpectScanAgrees(std::string_view(exact.get(), size), fields);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -216,6 +305,12 @@ TEST(JsonScan, RealRecordings) {
     auto fields = ProfileFields();
     ExpectScanAgrees(text, fields);
     EXPECT_TRUE(ScanJsonText(text).valid);
+    // Their samples are plain numbers, read in the scan.
+    std::vector<std::int64_t> samples;
+    std::array<JsonScanField, 1> bean = {JsonScanField{"beanTemperature"}};
+    bean[0].scaledValues = &samples;
+    ScanJsonText(text, bean);
+    if (bean[0].kind == jsList) EXPECT_TRUE(bean[0].scaled);
     ++files;
   }
   EXPECT_GT(files, 0);
