@@ -182,37 +182,41 @@ struct TPlainReader {
     std::int64_t* next = out->data() + count;
     for (; starts != 0; starts &= starts - 1) {
       const char* number = p + __builtin_ctzll(starts);
-      // Near the end of the text the reads below could pass it.
-      if (end - number < kReach) {
+      if (!numbersEndInText) {
         count = static_cast<std::size_t>(next - out->data());
         ReadNumber(number, SkipNumberText(number, end));
         if (failed) return;
         next = out->data() + count;
         continue;
       }
+      // The text ends in no part of a number, so each run of digits ends before it.
       const bool negative = *number == '-';
       number += negative || *number == '+';
-      std::int64_t value = 0;
-      int digits = 0;
-      for (; digits <= kMaxDigits && IsDigit(static_cast<unsigned char>(*number)); ++digits)
-        value = value * 10 + (*number++ - '0');
-      int decimals = 0;
-      if (*number == '.')
-        for (++number; decimals <= 4 && IsDigit(static_cast<unsigned char>(*number)); ++decimals)
-          value = value * 10 + (*number++ - '0');
-      // The loops stop one digit past what is kept.
+      const char* const whole = number;
+      // Wraps for a long number, which is refused below.
+      std::uint64_t value = 0;
+      while (IsDigit(static_cast<unsigned char>(*number)))
+        value = value * 10 + static_cast<unsigned>(*number++ - '0');
+      const std::ptrdiff_t digits = number - whole;
+      std::ptrdiff_t decimals = 0;
+      if (*number == '.') {
+        const char* const fraction = ++number;
+        while (IsDigit(static_cast<unsigned char>(*number)))
+          value = value * 10 + static_cast<unsigned>(*number++ - '0');
+        decimals = number - fraction;
+      }
       if (digits == 0 || digits > kMaxDigits || decimals > 4) return Refuse();
-      value *= kFactor[decimals];
-      *next++ = negative ? -value : value;
+      const std::int64_t scaled = static_cast<std::int64_t>(value) * kFactor[decimals];
+      *next++ = negative ? -scaled : scaled;
     }
     count = static_cast<std::size_t>(next - out->data());
   }
 
   // Digits before the point that the reads take; a value then stays below 10^11.
   static constexpr int kMaxDigits = 7;
-  // Bytes the reads of a number may touch from its first: sign, one digit and one decimal
-  // more than are kept, point, and the byte after.
-  static constexpr std::ptrdiff_t kReach = 1 + kMaxDigits + 1 + 1 + 4 + 1 + 1;
+  // The last byte of the text is no digit, point or sign, so that the reads of ReadBlock
+  // stop inside it; else each number is read with checks of the end.
+  bool numbersEndInText = false;
 
   // The numbers read, once the list has ended.
   void Finish() { out->resize(failed ? 0 : count); }
@@ -469,7 +473,12 @@ value:
         openBegin = valueBegin;
         target = nullptr;
         // Only a list's numbers are read.
-        if (!isObject[2] && open->scaledValues) reader = TPlainReader{open->scaledValues};
+        if (!isObject[2] && open->scaledValues) {
+          reader = TPlainReader{open->scaledValues};
+          const char last = end[-1];
+          reader.numbersEndInText = !IsDigit(static_cast<unsigned char>(last)) && last != '.' &&
+                                    last != '-' && last != '+';
+        }
       }
       if (isObject[depth]) goto member;
       goto element;
