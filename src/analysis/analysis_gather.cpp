@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -65,15 +66,14 @@ TExtraction ExtractProfiles(const QStringList& paths, const TExtractHooks& hooks
   std::atomic<int> next{0};
   std::atomic<bool> stop{false};
   std::mutex mutex;
-  std::condition_variable changed;
+  std::condition_variable finished;
   int done = 0;
   auto work = [&] {
     TFileReader reader;
     for (int i = next++; i < total && !stop; i = next++) {
       results[static_cast<std::size_t>(i)] = reader.Read(paths.at(i));
       const std::lock_guard lock(mutex);
-      ++done;
-      changed.notify_one();
+      if (++done == total) finished.notify_one();
     }
   };
   std::vector<std::thread> workers;
@@ -82,14 +82,15 @@ TExtraction ExtractProfiles(const QStringList& paths, const TExtractHooks& hooks
   for (int t = 0; t < threads; ++t) workers.emplace_back(work);
 
   // The caller's thread only reports, so that a window can keep painting while files are
-  // read; it sees every count at least once it changes, though not necessarily each one.
-  int reported = -1;
+  // read, also while one slow file is. It wakes at intervals rather than for every file: on
+  // two cores a wake for each file took time from the readers.
+  constexpr auto kReportInterval = std::chrono::milliseconds(40);
   for (;;) {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return done != reported; });
-    reported = done;
+    finished.wait_for(lock, kReportInterval, [&] { return done == total; });
+    const int reported = done;
     lock.unlock();
-    if (hooks.progress && !stop && !hooks.progress(reported, total)) stop = true;
+    if (hooks.progress && !hooks.progress(reported, total)) stop = true;
     if (reported == total || stop) break;
   }
   for (std::thread& worker : workers) worker.join();

@@ -13,8 +13,9 @@
 namespace kavrilo::analysis {
 
 struct TExtractHooks {
-  // Called on the caller's thread as files are done (done of total), and once at the end;
-  // returning false cancels the extraction. May be empty.
+  // Called on the caller's thread every few hundredths of a second while files are read
+  // (done of total, never less than before) and once at the end; returning false cancels
+  // the extraction. May be empty.
   std::function<bool(int done, int total)> progress;
   // Threads that read files; 0 means one per processor core.
   int threads = 0;
