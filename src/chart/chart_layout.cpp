@@ -358,9 +358,21 @@ void Layouter::XAxis(const ChartRanges& ranges) {
     return;
   }
   const int plotWidth = o.plot.Width();
-  const int n =
+  int n =
       m_chart.AxisXMinutes() ? LabelCountFromData(ranges.x.max) : LimitLabels(plotWidth / 50 + 1);
-  const TickDivision ticks = CalcTicks(n, ranges.x.max, ranges.x.min);
+  TickDivision ticks = CalcTicks(n, ranges.x.max, ranges.x.min);
+  // Compared roasts lined up on a later event of the first one can start before its charge.
+  // They get a label a minute from the whole minute before the start, as a chart from charge
+  // does; the search above would step by odd times there ("-1:05, 1:05, 3:15").
+  if (m_chart.AxisXMinutes() && ranges.x.min < 0) {
+    const double minute = m_chart.AxisXScale();
+    const double start = std::floor(ranges.x.min / minute) * minute;
+    const double minutes = std::ceil((ranges.x.max - start) / minute);
+    if (minutes >= 2 && minutes < kMaxLabels) {
+      ticks = {start, minute};
+      n = static_cast<int>(minutes) + 1;
+    }
+  }
   const double ppu = plotWidth / (std::max(n - 1, 1) * ticks.step);
   SetAllTolerances(true, kHitPixels / ppu);
   for (int i = 0; i < n; ++i) {

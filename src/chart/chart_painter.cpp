@@ -222,12 +222,20 @@ void Painter::XAxis() {
   AxisFont();
   const int n = static_cast<int>(o.xLabels.size());
   const int stride = XLabelStride();
+  // Labels that run through 0 (roasts lined up on a later event start before charge) show
+  // the one at 0 among every second, fifth ... label.
+  int phase = 0;
+  if (stride > 1 && !o.onePerValue && n > 0 && o.xLabels.front().value < 0) {
+    const auto zero = std::find_if(o.xLabels.begin(), o.xLabels.end(),
+                                   [](const TAxisLabel& label) { return label.value >= 0; });
+    phase = static_cast<int>(zero - o.xLabels.begin()) % stride;
+  }
   int previousRight = INT_MIN;
   for (int i = 0; i < n; ++i) {
     const TAxisLabel& label = o.xLabels[i];
     // A label that would touch the previous one is skipped; its left edge cannot clear the
     // previous label when its centre does not, so most skipped labels are never measured.
-    if (i % stride == 0 && label.px > previousRight) {
+    if (i % stride == phase && label.px > previousRight) {
       // Measured by the chart, which keeps the widths from one paint to the next; every
       // surface measures by the same rules, so the width is the one the surface would give.
       const int width = m_chart.Metrics().Extent(m_chart.AxisFont(), label.text).width();

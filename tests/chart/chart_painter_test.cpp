@@ -262,26 +262,40 @@ TEST_F(ChartPainterTest, OverlappingXLabelsAreSkippedButGridLinesStay) {
 }
 
 // A minutes axis too narrow for a label per minute shows every second (or fifth ...) label,
-// with room between them, never an irregular row of labels that touch.
+// with room between them, never an irregular row of labels that touch. A roast lined up on a
+// later event can start before charge: the axis keeps whole minutes, and the labels shown
+// include charge at 0:00.
 TEST_F(ChartPainterTest, CrowdedMinuteLabelsKeepOneStep) {
-  chart.SetAxisXMinutes(true);
-  chart.SetAxisXScale(60);
-  chart.SetShowLegend(false);
-  TNiceSeries& series = chart.AddSeries(skLine, true);
-  for (int x = 0; x <= 720; x += 10) series.AddXY(x, {}, {}, 100 + x / 10.0, x);
   struct Case {
+    double shift;  // of a second roast; 0 for none
     int width;
     QStringList shown;
   };
   const Case cases[] = {
-      {1200,
+      {0,
+       1200,
        {"0:00", "1:00", "2:00", "3:00", "4:00", "5:00", "6:00", "7:00", "8:00", "9:00", "10:00",
         "11:00", "12:00", "13:00"}},
-      {420, {"0:00", "2:00", "4:00", "6:00", "8:00", "10:00", "12:00"}},
-      {200, {"0:00", "5:00", "10:00"}},
+      {0, 420, {"0:00", "2:00", "4:00", "6:00", "8:00", "10:00", "12:00"}},
+      {0, 200, {"0:00", "5:00", "10:00"}},
+      {-185,
+       1400,
+       {"-4:00", "-3:00", "-2:00", "-1:00", "0:00", "1:00", "2:00", "3:00", "4:00", "5:00", "6:00",
+        "7:00", "8:00", "9:00", "10:00", "11:00", "12:00"}},
+      {-185, 500, {"-4:00", "-2:00", "0:00", "2:00", "4:00", "6:00", "8:00", "10:00", "12:00"}},
+      {-185, 240, {"0:00", "5:00", "10:00"}},
   };
+  chart.SetAxisXMinutes(true);
+  chart.SetAxisXScale(60);
+  chart.SetShowLegend(false);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
+    SCOPED_TRACE(::testing::Message() << c.shift << " " << c.width);
+    chart.Clear();
+    for (int roast = 0; roast < (c.shift != 0 ? 2 : 1); ++roast) {
+      TNiceSeries& series = chart.AddSeries(skLine, true);
+      for (int x = 0; x <= 720; x += 10) series.AddXY(x, {}, {}, 100 + x / 10.0 - roast, x);
+      if (roast == 1) series.SetShift(c.shift);
+    }
     chart.SetClientSize({c.width, 500});
     Paint();
     const ChartLayout& layout = chart.LayoutResult();

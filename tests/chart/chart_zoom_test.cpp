@@ -181,6 +181,20 @@ TEST_F(ChartZoomTest, ShiftedSeriesAreDrawnLater) {
   EXPECT_EQ(band.Points()[0].rect.right, chart.ValueToPixel(0, 90).x());
 }
 
+// A roast lined up on a later event can start before charge. Unzoomed, the axis still has
+// a label a minute, from the whole minute before the start (it read -1:05, 1:05, 3:15).
+TEST_F(ChartZoomTest, TimesBeforeChargeKeepWholeMinutes) {
+  TNiceSeries& later = chart.AddSeries(skLine, true);
+  later.AddXY(0, {}, {}, 150, 0);
+  later.AddXY(0, {}, {}, 180, 780);
+  later.SetShift(-65);
+  LayOut();
+  EXPECT_EQ(XTexts(), (QStringList{"-2:00", "-1:00", "0:00", "1:00", "2:00", "3:00", "4:00", "5:00",
+                                   "6:00", "7:00", "8:00", "9:00", "10:00", "11:00", "12:00",
+                                   "13:00", "14:00", "15:00"}));
+  EXPECT_EQ(Layout().visibleX, (Interval{-120, 900}));
+}
+
 TEST_F(ChartZoomTest, WheelStepsKeepTheValueUnderTheMouse) {
   // Unzoomed the axis runs to 16:00: 17 labels of a minute.
   ASSERT_EQ(Layout().visibleX, (Interval{0, 960}));
