@@ -88,10 +88,12 @@ void RewriteActions(profile::TqsJSONobject& doc, const std::vector<TActionRow>& 
 
 }  // namespace
 
-std::vector<int> PreheatChoices(profile::TTemperatureUnit unit) {
+std::vector<int> PreheatChoices(profile::TTemperatureUnit unit, int own) {
   std::vector<int> choices;
   for (int celsius = 80; celsius <= 200; celsius += 5)
     choices.push_back(DisplayRounded(celsius, unit));
+  const auto place = std::lower_bound(choices.begin(), choices.end(), own);
+  if (own > 0 && (place == choices.end() || *place != own)) choices.insert(place, own);
   return choices;
 }
 

@@ -11,8 +11,10 @@
 
 namespace kavrilo::conversions {
 
-// The preheat temperatures offered, 80 to 200 °C in steps of 5, in the display unit.
-std::vector<int> PreheatChoices(profile::TTemperatureUnit unit);
+// The preheat temperatures offered, 80 to 200 °C in steps of 5, in the display unit. own, a
+// profile's preheat in the display unit, is offered too, in its place, when it is none of
+// them: recordings preheat to 220 or 310 °C, and the list would show nothing chosen.
+std::vector<int> PreheatChoices(profile::TTemperatureUnit unit, int own = 0);
 // The profile's preheat in the display unit, rounded as the choices are.
 int PreheatInDisplay(const profile::TqsJSONobject& doc, profile::TTemperatureUnit unit);
 

@@ -233,9 +233,10 @@ bool TfrmEvents::Prepare(TEventsMode mode, const TEventsInput& input) {
 
   // 1. Preheat choices, the profile's own selected.
   cmbPreheat->clear();
-  for (int value : conversions::PreheatChoices(unit))
+  const int preheat = conversions::PreheatInDisplay(doc, unit);
+  for (int value : conversions::PreheatChoices(unit, preheat))
     cmbPreheat->addItem(QString::number(value), value);
-  cmbPreheat->setCurrentIndex(cmbPreheat->findData(conversions::PreheatInDisplay(doc, unit)));
+  cmbPreheat->setCurrentIndex(cmbPreheat->findData(preheat));
   lblPreheatUnit->setText(unitText);
   // The room as the summary reads it: "-" when not entered, older recordings' own field.
   lblAmbient->setText(QStringLiteral("AT: ") +

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "conversions_test_support.h"
 
@@ -93,6 +94,19 @@ TEST(Preheat, ChoicesAndChangesInTheDisplayUnit) {
   EXPECT_EQ(f[1], 185);
   EXPECT_EQ(f.back(), 392);
   EXPECT_EQ(PreheatChoices(profile::TTemperatureUnit::Celsius)[24], 200);
+  // A profile's own preheat is offered in its place when it is none of the choices.
+  const struct {
+    int own;
+    std::size_t size;
+    std::size_t at;
+  } owns[] = {{310, 26, 25}, {150, 25, 14}, {0, 25, 25}, {-5, 25, 25}, {77, 26, 0}, {151, 26, 15}};
+  for (const auto& o : owns) {
+    SCOPED_TRACE(o.own);
+    const std::vector<int> c = PreheatChoices(profile::TTemperatureUnit::Celsius, o.own);
+    EXPECT_EQ(c.size(), o.size);
+    EXPECT_TRUE(std::is_sorted(c.begin(), c.end()));
+    if (o.at < c.size()) EXPECT_EQ(c[o.at], o.own);
+  }
   auto same = Doc("{\"sampleRate\":2,\"preheatTemperature\":199.8}");
   MakePlaybackDocument(*same, kRows, 392, profile::TTemperatureUnit::Fahrenheit);
   EXPECT_EQ(Field(*same, "preheatTemperature"), "199.8");
