@@ -69,6 +69,26 @@ void ZoomedLabels(const Interval& range, double step, Add add) {
   }
 }
 
+// The pieces of text between separators, joined again into as few lines as keep within
+// room pixels; a piece wider than room is a line of its own.
+template <typename Width>
+std::vector<QString> WrapToWidth(const QString& text, const QString& separator, int room,
+                                 Width width) {
+  std::vector<QString> lines;
+  QString current;
+  for (const QString& piece : text.split(separator, Qt::SkipEmptyParts)) {
+    const QString joined = current.isEmpty() ? piece : current + separator + piece;
+    if (current.isEmpty() || width(joined) <= room) {
+      current = joined;
+      continue;
+    }
+    lines.push_back(current);
+    current = piece;
+  }
+  if (!current.isEmpty()) lines.push_back(current);
+  return lines;
+}
+
 class Layouter {
  public:
   Layouter(TNiceChart& chart, TextMetrics& metrics)
@@ -124,6 +144,7 @@ void Layouter::RunOnce(int width, int height) {
   o.height = height;
   o.plot = {0, 0, width, height};
   o.title = o.legend = o.textBox = o.note = {};
+  o.noteLines.clear();
   o.xMap = {0.0, 1.0, 0, 1};
   o.yMap = {0.0, 1.0, 0, -1};
   o.visibleX = o.visibleY = {};
@@ -505,12 +526,32 @@ void Layouter::TextBox() {
 
 void Layouter::Note() {
   ChartLayout& o = m_out;
+  o.noteLines.clear();
   if (m_chart.Note().isEmpty()) return;
   // One line per "\n"; right-aligned to the plot, but a note wider than the chart keeps its
-  // start readable rather than running off the left edge.
+  // start readable rather than running off the left edge. A line wider than the room left of
+  // the plot's right edge is split between its parts ("   " joins them), then between words.
+  const auto width = [&](const QString& text) {
+    return m_metrics.Extent(m_chart.AxisFont(), text).width();
+  };
+  const int room = o.plot.right - 12;
+  for (const QString& line : m_chart.Note().split(u'\n')) {
+    // In a chart too small to read a note, a word a line would only cover the plot.
+    if (width(line) <= room || room < 100) {
+      o.noteLines.push_back(line);
+      continue;
+    }
+    for (const QString& part : WrapToWidth(line, QStringLiteral("   "), room, width)) {
+      if (width(part) <= room) {
+        o.noteLines.push_back(part);
+        continue;
+      }
+      for (const QString& words : WrapToWidth(part, QStringLiteral(" "), room, width))
+        o.noteLines.push_back(words);
+    }
+  }
   QSize size(0, 0);
-  const QStringList lines = m_chart.Note().split(u'\n');
-  for (const QString& line : lines) {
+  for (const QString& line : o.noteLines) {
     const QSize extent = m_metrics.Extent(m_chart.AxisFont(), line);
     size = {std::max(size.width(), extent.width()), size.height() + extent.height()};
   }

@@ -40,6 +40,9 @@ struct ChartLayout {
   std::vector<LegendHeading> legendHeadings;
   PixelRect textBox;
   PixelRect note;  // the note's text cell; empty without a note
+  // The note's lines as written: its own lines, those too wide for the chart split where
+  // their parts meet, then between words.
+  std::vector<QString> noteLines;
   int textBoxBottom = 0;
   int textLineHeight = 0;
   std::vector<int> columnLines;   // lines per text box column in use

@@ -344,12 +344,12 @@ void Painter::TextBox() {
 }
 
 void Painter::Note() {
-  if (m_chart.Note().isEmpty()) return;
+  const std::vector<QString>& lines = m_layout.noteLines;
+  if (lines.empty()) return;
   AxisFont();
-  const QStringList lines = m_chart.Note().split(u'\n');
-  const int lineHeight = lines.isEmpty() ? 0 : m_layout.note.Height() / lines.size();
-  for (int i = 0; i < lines.size(); ++i)
-    m_s.Text(m_layout.note.left, m_layout.note.top + i * lineHeight, lines[i]);
+  const int lineHeight = m_layout.note.Height() / static_cast<int>(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    m_s.Text(m_layout.note.left, m_layout.note.top + static_cast<int>(i) * lineHeight, lines[i]);
 }
 
 void Painter::PlotFrame() {

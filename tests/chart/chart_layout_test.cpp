@@ -357,6 +357,46 @@ TEST_F(ChartLayoutTest, NoteLinesAndOverlongNotes) {
   EXPECT_EQ(Layout().note.left, 2);
 }
 
+// A line too wide for the chart splits where its parts meet, then between words, and keeps
+// to the right edge of the plot; one that fits stays whole.
+TEST_F(ChartLayoutTest, WideNoteLinesSplit) {
+  SeriesWithX({0, 100});
+  const QString first = "1 profiles didn't have a Fan speed average";
+  const QString second = "1 profiles didn't have a Delta %";
+  const QString two = first + "   " + second;
+  const auto widthOf = [&](const QString& note) {
+    chart.SetNote(note);
+    chart.Layout(3000, 600);
+    return Layout().note.Width();
+  };
+  const int whole = widthOf(two);
+  const int part = widthOf(first);
+  struct Case {
+    QString note;
+    int room;  // the plot's right edge less 12 pixels
+    std::vector<QString> lines;
+  };
+  const Case cases[] = {
+      {two, whole, {two}},
+      {two, whole - 1, {first, second}},
+      {"Trend\n" + two, whole - 1, {"Trend", first, second}},
+      {two, part - 1, {"1 profiles didn't have a Fan speed", "average", second}},
+      // Too small to read anyway: kept as it is.
+      {two, 99, {two}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note.toStdString() + " in " + std::to_string(c.room));
+    chart.SetNote(c.note);
+    LayoutForPlot(c.room + 12 - Layout().plot.left, 400);
+    ASSERT_EQ(Layout().plot.right - 12, c.room);
+    EXPECT_EQ(Layout().noteLines, c.lines);
+    if (c.lines.size() > 1) {
+      EXPECT_GE(Layout().note.left, 2);
+      EXPECT_EQ(Layout().note.right, Layout().plot.right - 10);
+    }
+  }
+}
+
 // Below the minimum plot the phase bars go first, then the bands with their legend entries;
 // without a minimum nothing is hidden at any size.
 TEST_F(ChartLayoutTest, SmallPlotsHidePhaseBarsThenBands) {
