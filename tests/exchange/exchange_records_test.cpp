@@ -11,16 +11,8 @@
 namespace kavrilo::exchange {
 namespace {
 
-void Write(const QString& path, const QByteArray& content) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(content);
-}
-
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing::Read;
+using testing::Write;
 
 TEST(NumberedName, PutsTheNumberBeforeTheExtension) {
   EXPECT_EQ(NumberedName("roast-SA1.json", 2), "roast-SA1 (2).json");

@@ -20,19 +20,10 @@ namespace {
 
 using testing::kPassword;
 using testing::kUser;
+using testing::Read;
 using testing::TTestFtpServer;
+using testing::Write;
 namespace value = settings::value;
-
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& content) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(content);
-}
 
 QByteArray Profile(int rating, unsigned seed = 1) {
   samplegen::TSampleOptions options;

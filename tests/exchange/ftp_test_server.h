@@ -2,6 +2,7 @@
 // port, serving a temporary folder. Started by the constructor, stopped by the destructor.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/time.h>
 #include <utime.h>
 
@@ -87,6 +88,17 @@ class TTestFtpServer {
   int m_port = 0;
   QString m_error;
 };
+
+inline QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void Write(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
 
 }  // namespace kavrilo::exchange::testing
 

@@ -14,7 +14,9 @@ namespace {
 
 using testing::kPassword;
 using testing::kUser;
+using testing::Read;
 using testing::TTestFtpServer;
+using testing::Write;
 
 void Login(TSimpleFTP& ftp, const TTestFtpServer& server, bool passive = false) {
   ftp.HostName = QStringLiteral("127.0.0.1");
@@ -24,17 +26,6 @@ void Login(TSimpleFTP& ftp, const TTestFtpServer& server, bool passive = false) 
   ftp.Passive = passive;
   ftp.ConnectRetries = 1;
   ftp.ConnectTimeout = 10000;
-}
-
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& content) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(content);
 }
 
 TEST(SimpleFtpTexts, StateTextsAndMessagesAreTheComponentsOwn) {
