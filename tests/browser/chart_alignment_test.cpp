@@ -5,6 +5,7 @@
 #include "browser/chart_readout.h"
 #include "browser/profile_chart.h"
 #include "profile/json.h"
+#include "series_text.h"
 
 namespace kavrilo::browser {
 namespace {
@@ -14,24 +15,14 @@ using settings::TUserSettings;
 
 const QLocale kC(QLocale::C);
 
-std::string Numbers(int count, double (*f)(int)) {
-  std::string s = "[";
-  for (int i = 0; i < count; ++i) {
-    std::string v;
-    json::AppendJsonNumber(f(i), v);
-    s += (i ? "," : "") + v;
-  }
-  return s + "]";
-}
-
 // Ten minutes at 2 samples per second; the bean temperature rises by a twelfth of a degree a
 // sample (10 °C a minute), the recorded rate of rise says 4 °C a minute. An event index of 0
 // means the roast lacks it.
 std::string Roast(const char* name, int yellowing, int firstCrack) {
   return std::string("{\"sampleRate\":2,\"totalRoastTime\":600,\"roastEndIndex\":1200,") +
          "\"roastName\":\"" + name + "\",\"weightGreen\":350,\"roastNumber\":1," +
-         "\"beanTemperature\":" + Numbers(1200, [](int i) { return 100 + i / 12.0; }) +
-         ",\"beanDerivative\":" + Numbers(1200, [](int) { return 4.0; }) +
+         "\"beanTemperature\":" + SeriesText(1200, [](int i) { return 100 + i / 12.0; }) +
+         ",\"beanDerivative\":" + SeriesText(1200, [](int) { return 4.0; }) +
          ",\"indexYellowingStart\":" + std::to_string(yellowing) +
          ",\"indexFirstCrackStart\":" + std::to_string(firstCrack) + "}";
 }

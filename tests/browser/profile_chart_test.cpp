@@ -11,6 +11,7 @@
 #include "browser/chart_readout.h"
 #include "browser/profile_summary.h"
 #include "profile/profile_routines.h"
+#include "series_text.h"
 
 namespace kavrilo::browser {
 namespace {
@@ -20,24 +21,14 @@ using settings::TUserSettings;
 
 const QLocale kC(QLocale::C);
 
-std::string Series(int count, const std::function<double(int)>& f) {
-  std::string s = "[";
-  for (int i = 0; i < count; ++i) {
-    std::string v;
-    json::AppendJsonNumber(f(i), v);
-    s += (i ? "," : "") + v;
-  }
-  return s + "]";
-}
-
 // A roast at 2 samples per second: bean temperature rising from 100, ROR 10 °C/min.
 std::string Roast(const std::string& extra, int samples = 1200) {
   return "{\"sampleRate\":2,\"totalRoastTime\":600,\"roastEndIndex\":" + std::to_string(samples) +
          ",\"roastName\":\"Kenya\",\"weightGreen\":350,\"weightRoasted\":300,\"roastNumber\":7,"
          "\"dateTime\":\"2021-03-04T10:20:00\",\"preheatTemperature\":220,\"ambient\":21.5,"
          "\"beanTemperature\":" +
-         Series(samples, [](int i) { return 100 + i / 12.0; }) +
-         ",\"beanDerivative\":" + Series(samples, [](int i) { return i < 60 ? -2.0 : 10.0; }) +
+         SeriesText(samples, [](int i) { return 100 + i / 12.0; }) +
+         ",\"beanDerivative\":" + SeriesText(samples, [](int i) { return i < 60 ? -2.0 : 10.0; }) +
          ",\"indexYellowingStart\":400,\"indexFirstCrackStart\":900,\"indexFirstCrackEnd\":1000" +
          extra + "}";
 }
@@ -219,7 +210,7 @@ TEST_F(ProfileChartTest, ComparedRoastsHaveOwnColoursLegendGroupsAndOneSetOfBand
   const std::string extra =
       ",\"actions\":{\"actionTimeList\":[{\"ctrlType\":0,\"index\":0,\"value\":7}]},"
       "\"drumTemperature\":" +
-      Series(1200, [](int i) { return 180 + i / 100.0; });
+      SeriesText(1200, [](int i) { return 180 + i / 100.0; });
   ASSERT_FALSE(Load(Roast(extra)));
   const QString first = m_chart.Title();
   const int seriesOfFirst = m_chart.SeriesCount();
@@ -291,7 +282,7 @@ TEST_F(ProfileChartTest, ComparedRoastsHaveOwnColoursLegendGroupsAndOneSetOfBand
 
 // A curve that is not drawn (a roaster that records no exit temperature) is not in the legend.
 TEST_F(ProfileChartTest, EmptyCurvesHaveNoLegendEntry) {
-  ASSERT_FALSE(Load(Roast(",\"exitTemperature\":" + Series(1200, [](int) { return 0.0; }))));
+  ASSERT_FALSE(Load(Roast(",\"exitTemperature\":" + SeriesText(1200, [](int) { return 0.0; }))));
   const auto* exit = Find(QStringLiteral("Exit temp"));
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->Count(), 0);
@@ -339,8 +330,8 @@ TEST_F(ProfileChartTest, AveragedRorFirstWindowHasAFloor) {
   ASSERT_FALSE(
       Load("{\"sampleRate\":2,\"totalRoastTime\":45,\"roastEndIndex\":91,"
            "\"beanTemperature\":" +
-           Series(91, [](int i) { return 100 + i / 12.0; }) +
-           ",\"beanDerivative\":" + Series(91, [](int) { return 1.0; }) + "}"));
+           SeriesText(91, [](int i) { return 100 + i / 12.0; }) +
+           ",\"beanDerivative\":" + SeriesText(91, [](int) { return 1.0; }) + "}"));
   const auto* av = Find(QStringLiteral("ROR av."));
   ASSERT_TRUE(av);
   std::vector<std::pair<double, double>> points;
@@ -352,9 +343,9 @@ TEST_F(ProfileChartTest, AveragedRorFirstWindowHasAFloor) {
 
 TEST_F(ProfileChartTest, BandsMergeShortSettings) {
   // Power series: 5 for 3 s, 9 for 1 s (shorter than the 3 s limit), 6 to the end.
-  std::string text = Roast(
-      ",\"inductionPowerSetting\":" + Series(40, [](int i) { return i < 6 ? 5 : (i < 8 ? 9 : 6); }),
-      40);
+  std::string text = Roast(",\"inductionPowerSetting\":" +
+                               SeriesText(40, [](int i) { return i < 6 ? 5 : (i < 8 ? 9 : 6); }),
+                           40);
   ASSERT_FALSE(Load(text));
   const auto* power = Find(QStringLiteral("Power"));
   ASSERT_TRUE(power);
@@ -628,8 +619,8 @@ TEST_F(ProfileChartTest, ReadoutLabelsArePushedApart) {
     ASSERT_FALSE(
         Load("{\"sampleRate\":2,\"totalRoastTime\":600,\"roastEndIndex\":1200,"
              "\"beanTemperature\":" +
-             Series(1200, [&](int) { return c.bean; }) +
-             ",\"beanDerivative\":" + Series(1200, [](int) { return 10.0; }) + "}"));
+             SeriesText(1200, [&](int) { return c.bean; }) +
+             ",\"beanDerivative\":" + SeriesText(1200, [](int) { return 10.0; }) + "}"));
     m_chart.Layout(1000, 700);
     const int beanY = m_chart.ValueToPixel(c.bean, 300).y();
     const int rorY = m_chart.ValueToPixel(100, 300).y();
