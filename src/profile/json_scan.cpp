@@ -131,6 +131,11 @@ KAVRILO_SCAN_INLINE const char* ScanNumber(const char* p, const char* end) {
 
 // ---- lists of plain numbers, read as they are scanned -----------------------------------
 
+// A number with 0 to 4 decimals, read as a whole number of its digits, times this is the
+// number times kScanScale.
+constexpr std::int64_t kFactor[] = {10000, 1000, 100, 10, 1};
+static_assert(kScanScale == kFactor[0]);
+
 // Where the numbers of a list are read to while the list is scanned.
 struct TPlainReader {
   std::vector<std::int64_t>* out = nullptr;  // null when the list is not read
@@ -144,8 +149,6 @@ struct TPlainReader {
 
   // Reads the number that takes exactly [p, numberEnd), as the scan found it.
   void ReadNumber(const char* p, const char* numberEnd) {
-    static constexpr std::int64_t kFactor[] = {10000, 1000, 100, 10, 1};
-    static_assert(kScanScale == 10000);
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     std::int64_t value = 0;
@@ -174,8 +177,6 @@ struct TPlainReader {
   // The starts come from the block's masks, so that each number is read on its own instead
   // of after the one before it.
   void ReadBlock(const char* p, std::uint64_t starts, const char* end) {
-    static constexpr std::int64_t kFactor[] = {10000, 1000, 100, 10, 1};
-    static_assert(kScanScale == 10000);
     // A block holds at most 64 numbers. They are stored through a pointer of its own, as a
     // store through the vector would be read back for the next number.
     Room(64);
